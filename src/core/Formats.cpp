@@ -1,0 +1,58 @@
+#include "core/Formats.h"
+
+namespace {
+QDate g_programDateOverride;
+}
+
+QDate ProgramDate()
+{
+    return g_programDateOverride.isValid() ? g_programDateOverride : QDate::currentDate();
+}
+
+void SetProgramDateOverride(const QDate &date)
+{
+    g_programDateOverride = date;
+}
+
+QDateTime CurrentDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!g_programDateOverride.isValid())
+        return now;
+    return QDateTime(g_programDateOverride, now.time());
+}
+
+QString ShortDateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+QString ShortTimeText(const QTime &time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString DateTimeText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QDate MonthStart(const QDate &date)
+{
+    return QDate(date.year(), date.month(), 1);
+}
+
+QDate MonthEnd(const QDate &date)
+{
+    return QDate(date.year(), date.month(), date.daysInMonth());
+}
+
+QDate YearStart(const QDate &date)
+{
+    return QDate(date.year(), 1, 1);
+}
+
+QDate YearEnd(const QDate &date)
+{
+    return QDate(date.year(), 12, 31);
+}

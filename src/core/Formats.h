@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The working date: today, unless a test or a setting fixes it.
+QDate ProgramDate();
+void SetProgramDateOverride(const QDate &date); // an invalid date clears the override
+QDateTime CurrentDateTime();                    // now, on the working date's clock
+
+// Short texts as the Turkish desktop writes them: "25.03.2011", "14:03:22".
+QString ShortDateText(const QDate &date);
+QString ShortTimeText(const QTime &time);
+QString DateTimeText(const QDateTime &value);
+
+QDate MonthStart(const QDate &date);
+QDate MonthEnd(const QDate &date);
+QDate YearStart(const QDate &date);
+QDate YearEnd(const QDate &date);

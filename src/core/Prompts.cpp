@@ -1,0 +1,55 @@
+#include "core/Prompts.h"
+
+#include "core/Session.h"
+
+#include <QDebug>
+
+namespace {
+
+class HeadlessPrompts final : public UserPrompts
+{
+public:
+    void showInfo(const QString &text) override { qInfo().noquote() << text; }
+    void showWarning(const QString &text) override { qWarning().noquote() << text; }
+    void showError(const QString &text) override { qWarning().noquote() << text; }
+    void showPlain(const QString &text) override { qInfo().noquote() << text; }
+    bool askConfirm(const QString &text) override
+    {
+        qInfo().noquote() << text << "-> no";
+        return false;
+    }
+    Answer askYesNoCancel(const QString &text) override
+    {
+        qInfo().noquote() << text << "-> cancel";
+        return Answer::Cancel;
+    }
+    bool askText(const QString &, const QString &, QString *, bool) override { return false; }
+};
+
+HeadlessPrompts g_headless;
+UserPrompts *g_prompts = nullptr;
+StatusSink g_statusSink = nullptr;
+
+} // namespace
+
+UserPrompts &Prompts()
+{
+    return g_prompts ? *g_prompts : g_headless;
+}
+
+void SetPrompts(UserPrompts *prompts)
+{
+    g_prompts = prompts;
+}
+
+void SetStatusSink(StatusSink sink)
+{
+    g_statusSink = sink;
+}
+
+void SetStatusText(const QString &text, int panel)
+{
+    if (!g_statusSink)
+        return;
+    g_statusSink(panel == 0 && TranslationActive ? QString() : text, panel);
+}

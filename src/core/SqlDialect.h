@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/DatabaseBackend.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <memory>
+
+// What went wrong with a statement, told by the driver's codes.
+enum class SqlErrorKind { None, ForeignKey, PrimaryKey, MissingObject, LostConnection, Other };
+
+// Column types the program creates; each dialect names them in its own DDL.
+enum class ColumnType {
+    Text,      // variable text of a given size (Unicode)
+    FixedText, // fixed text of a given size
+    Memo,      // long text
+    Integer,
+    SmallInt,
+    TinyInt,
+    BigInt,
+    Float,
+    Money, // amounts and rates
+    DateTime,
+    Bit, // 1 / 0 switches
+    Blob
+};
+
+// Every piece of SQL syntax that differs between SQLite, PostgreSQL and SQL Server.
+// Texts the program composes are written with [BRACKET] quoting and upper-case names;
+// translate() turns them into the dialect's form.
+class SqlDialect
+{
+public:
+    virtual ~SqlDialect() = default;
+
+    virtual DatabaseBackend backend() const = 0;
+
+    // Identifiers
+    virtual QString quoteIdentifier(const QString &name) const = 0;
+    // Rewrites [NAME] quoting outside literals and comments into the dialect's quoting.
+    virtual QString translate(const QString &sql) const { return sql; }
+    // True for names made of letters, digits and underscores that start with a letter or "_".
+    static bool isPlainIdentifier(const QString &name);
+
+    // Row limits: "SELECT " + topClause(n) + ... + limitClause(n). n must be positive.
+    virtual QString topClause(int rows) const;
+    virtual QString limitClause(int rows) const;
+
+    // Literals
+    static QString stringLiteral(const QString &text);  // 'O''Brien'
+    static QString floatLiteral(double value);          // shortest text, point as separator
+    virtual QString dateLiteral(const QDate &date) const = 0;
+    virtual QString dateTimeLiteral(const QDateTime &dateTime) const = 0;
+    virtual QString timeLiteral(const QString &format, const QTime &time) const;
+
+    // Expressions
+    virtual QString now() const = 0;
+    virtual QString today() const = 0;
+    virtual QString addDays(const QString &dateExpr, const QString &daysExpr) const = 0;
+    virtual QString addMonths(const QString &dateExpr, const QString &monthsExpr) const = 0;
+    virtual QString concat(const QStringList &parts) const = 0;
+    virtual QString nullSubstitute(const QString &expr, const QString &substitute) const = 0;
+    // Case-insensitive LIKE that folds Turkish letters as Turkish does.
+    virtual QString caseInsensitiveLike(const QString &expr, const QString &patternExpr) const = 0;
+    virtual QString lengthFunction() const = 0;
+
+    // DDL
+    virtual QString columnType(ColumnType type, int size = 0) const = 0;
+    // An integer key numbered by the database; includes PRIMARY KEY where the dialect needs it
+    // inline (identityIsPrimaryKey()).
+    virtual QString identityColumn() const = 0;
+    virtual bool identityIsPrimaryKey() const { return false; }
+
+    // Catalogue: each text returns a row when the object exists. Names are quoted literals.
+    virtual QString tableExistsSql(const QString &table) const = 0;
+    virtual QString columnExistsSql(const QString &table, const QString &column) const = 0;
+    virtual QString viewExistsSql(const QString &view) const = 0;
+    virtual QString triggerExistsSql(const QString &trigger) const = 0;
+    virtual QString routineExistsSql(const QString &routine) const = 0;
+    virtual QString listTablesSql() const = 0;
+    virtual QString databaseExistsSql(const QString &database) const = 0;
+    // Up to 1000 user databases of the server, one name per row.
+    virtual QString listDatabasesSql() const = 0;
+    // The server's id of this session, for the status line.
+    virtual QString sessionIdSql() const = 0;
+    virtual QStringList createDatabaseSql(const QString &database) const = 0;
+
+    // Counters drawn atomically: the statement raises the column by one and returns it.
+    virtual QString incrementReturningSql(const QString &table, const QString &column,
+                                          const QString &where) const = 0;
+
+    // Errors
+    virtual SqlErrorKind classifyError(const QSqlError &error) const = 0;
+};
+
+std::unique_ptr<SqlDialect> CreateDialect(DatabaseBackend backend);

@@ -1,0 +1,175 @@
+#include "core/SqlQuery.h"
+
+#include "core/Session.h"
+#include "core/SqliteFunctions.h"
+#include "core/VorlindDB.h"
+
+#include <QElapsedTimer>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+bool FileStatementLog = false;
+bool LongStatementLog = false;
+double LongStatementThreshold = 3;
+
+namespace {
+StatementLogHook g_fileLogHook = nullptr;
+StatementLogHook g_slowLogHook = nullptr;
+
+bool isSqliteDateType(const char *declared)
+{
+    if (!declared)
+        return false;
+    const QByteArray type = QByteArray(declared).toUpper();
+    return type.contains("DATE") || type.contains("TIME");
+}
+} // namespace
+
+void SetStatementLogHooks(StatementLogHook fileLog, StatementLogHook slowLog)
+{
+    g_fileLogHook = fileLog;
+    g_slowLogHook = slowLog;
+}
+
+QString ScrubSecrets(const QString &text)
+{
+    if (LoginPassword.size() < 3)
+        return text;
+    QString scrubbed = text;
+    return scrubbed.replace(LoginPassword, QLatin1String("***"));
+}
+
+QVariant BindValue(const TVorlindDB &db, const QVariant &value)
+{
+    if (db.backend() != DatabaseBackend::SQLite || value.isNull())
+        return value;
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return ToSqliteDateText(value.toDate());
+    case QMetaType::QDateTime:
+        return ToSqliteDateText(value.toDateTime());
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+SqlQuery::SqlQuery(TVorlindDB &db)
+    : m_db(&db)
+{}
+
+bool SqlQuery::exec(const QString &sql, const QVariantList &binds, const StatementOptions &options)
+{
+    if (runOnce(sql, binds, options))
+        return true;
+    if (m_failure.kind != SqlErrorKind::LostConnection || m_db->inTransaction())
+        return false;
+    m_db->close();
+    return runOnce(sql, binds, options);
+}
+
+bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
+                       const StatementOptions &options)
+{
+    m_failure = {};
+    m_record.clear();
+    m_dateColumns.clear();
+    QString openError;
+    if (!m_db->ensureOpen(&openError)) {
+        m_failure = {SqlErrorKind::LostConnection, ScrubSecrets(openError)};
+        return false;
+    }
+    m_db->applyStatementTimeout(options.timeoutSeconds > 0 ? options.timeoutSeconds
+                                                           : m_db->commandTimeout);
+    const QString text = m_db->dialect().translate(sql);
+    if (options.fileLog && FileStatementLog && g_fileLogHook)
+        g_fileLogHook(*m_db, text, 0);
+
+    m_query = QSqlQuery(m_db->database());
+    m_query.setForwardOnly(options.forwardOnly);
+    QElapsedTimer timer;
+    timer.start();
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = m_query.exec(text);
+    } else {
+        ok = m_query.prepare(text);
+        if (ok) {
+            for (const QVariant &value : binds)
+                m_query.addBindValue(BindValue(*m_db, value));
+            ok = m_query.exec();
+        }
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (!ok) {
+        const QSqlError error = m_query.lastError();
+        SqlErrorKind kind = m_db->dialect().classifyError(error);
+        if (kind == SqlErrorKind::None)
+            kind = SqlErrorKind::Other;
+        if (kind != SqlErrorKind::LostConnection && !m_db->database().isOpen())
+            kind = SqlErrorKind::LostConnection;
+        QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+        m_failure = {kind, ScrubSecrets(message.trimmed())};
+        return false;
+    }
+    if (options.longLog && LongStatementLog && seconds > LongStatementThreshold && g_slowLogHook
+        && !text.contains(QLatin1String("INSERT INTO LOG")))
+        g_slowLogHook(*m_db, text, seconds);
+    if (m_query.isSelect())
+        readColumns();
+    return true;
+}
+
+void SqlQuery::readColumns()
+{
+    m_record = m_query.record();
+    m_dateColumns.fill(false, m_record.count());
+    if (m_db->backend() != DatabaseBackend::SQLite)
+        return;
+    const QVariant handle = m_query.result()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return;
+    sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.data());
+    if (!statement)
+        return;
+    for (int i = 0; i < m_record.count(); ++i)
+        m_dateColumns[i] = isSqliteDateType(sqlite3_column_decltype(statement, i));
+}
+
+QString SqlQuery::columnName(int column) const
+{
+    return m_record.fieldName(column).toUpper();
+}
+
+QMetaType SqlQuery::columnType(int column) const
+{
+    if (column >= 0 && column < m_dateColumns.size() && m_dateColumns.at(column))
+        return QMetaType(QMetaType::QDateTime);
+    return m_record.field(column).metaType();
+}
+
+QVariant SqlQuery::value(int column) const
+{
+    QVariant v = m_query.value(column);
+    if (column >= 0 && column < m_dateColumns.size() && m_dateColumns.at(column)) {
+        if (v.isNull())
+            return QVariant(QMetaType(QMetaType::QDateTime));
+        return FromSqliteDateText(v.toString());
+    }
+    if (v.metaType().id() == QMetaType::QDate)
+        return QDateTime(v.toDate(), QTime(0, 0));
+    return v;
+}
+
+QVariant SqlQuery::value(const QString &name) const
+{
+    const int index = m_record.indexOf(name);
+    if (index < 0)
+        return {};
+    return value(index);
+}

@@ -1,0 +1,189 @@
+#include "core/SqlDialect.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// SQL Server through ODBC; the texts keep the shape the program has always sent there.
+class SqlServerDialect final : public SqlDialect
+{
+public:
+    DatabaseBackend backend() const override { return DatabaseBackend::SqlServer; }
+
+    QString quoteIdentifier(const QString &name) const override
+    {
+        QString inner = name;
+        inner.replace(QLatin1Char(']'), QLatin1String("]]"));
+        return QLatin1Char('[') + inner + QLatin1Char(']');
+    }
+
+    QString topClause(int rows) const override { return QStringLiteral("TOP %1 ").arg(rows); }
+
+    QString dateLiteral(const QDate &date) const override
+    {
+        return stringLiteral(date.toString(QStringLiteral("MM.dd.yyyy")));
+    }
+
+    QString dateTimeLiteral(const QDateTime &dateTime) const override
+    {
+        return stringLiteral(dateTime.toString(QStringLiteral("MM.dd.yyyy HH:mm:ss")));
+    }
+
+    QString now() const override { return QStringLiteral("GETDATE()"); }
+    QString today() const override
+    {
+        return QStringLiteral("CAST(CONVERT(CHAR(8), GETDATE(), 112) AS DATETIME)");
+    }
+
+    QString addDays(const QString &dateExpr, const QString &daysExpr) const override
+    {
+        return QStringLiteral("DATEADD(day, %2, %1)").arg(dateExpr, daysExpr);
+    }
+
+    QString addMonths(const QString &dateExpr, const QString &monthsExpr) const override
+    {
+        return QStringLiteral("DATEADD(month, %2, %1)").arg(dateExpr, monthsExpr);
+    }
+
+    QString concat(const QStringList &parts) const override
+    {
+        return QLatin1Char('(') + parts.join(QLatin1String(" + ")) + QLatin1Char(')');
+    }
+
+    QString nullSubstitute(const QString &expr, const QString &substitute) const override
+    {
+        return QStringLiteral("ISNULL(%1, %2)").arg(expr, substitute);
+    }
+
+    QString caseInsensitiveLike(const QString &expr, const QString &patternExpr) const override
+    {
+        // Databases are created with Turkish_CI_AS: LIKE already ignores case the Turkish way.
+        return QStringLiteral("%1 LIKE %2").arg(expr, patternExpr);
+    }
+
+    QString lengthFunction() const override { return QStringLiteral("LEN"); }
+
+    QString columnType(ColumnType type, int size) const override
+    {
+        switch (type) {
+        case ColumnType::Text:
+            return QStringLiteral("NVARCHAR(%1)").arg(size);
+        case ColumnType::FixedText:
+            return QStringLiteral("NCHAR(%1)").arg(size);
+        case ColumnType::Memo:
+            return QStringLiteral("NTEXT");
+        case ColumnType::Integer:
+            return QStringLiteral("INT");
+        case ColumnType::SmallInt:
+            return QStringLiteral("SMALLINT");
+        case ColumnType::TinyInt:
+            return QStringLiteral("TINYINT");
+        case ColumnType::BigInt:
+            return QStringLiteral("BIGINT");
+        case ColumnType::Float:
+            return QStringLiteral("FLOAT");
+        case ColumnType::Money:
+            return QStringLiteral("DECIMAL(19,4)");
+        case ColumnType::DateTime:
+            return QStringLiteral("DATETIME");
+        case ColumnType::Bit:
+            return QStringLiteral("BIT");
+        case ColumnType::Blob:
+            return QStringLiteral("IMAGE");
+        }
+        return {};
+    }
+
+    QString identityColumn() const override { return QStringLiteral("INT IDENTITY(1,1)"); }
+
+    QString tableExistsSql(const QString &table) const override
+    {
+        return QStringLiteral("select * from dbo.sysobjects where id = object_id(N'[dbo].[%1]') "
+                              "and OBJECTPROPERTY(id, N'IsUserTable') = 1")
+            .arg(escapeInner(table));
+    }
+    QString columnExistsSql(const QString &table, const QString &column) const override
+    {
+        return QStringLiteral("SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = "
+                              "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = %1 AND SYSOBJECTS.name = %2")
+            .arg(stringLiteral(column), stringLiteral(table));
+    }
+    QString viewExistsSql(const QString &view) const override
+    {
+        return QStringLiteral("SELECT * FROM SYSOBJECTS WHERE NAME=%1 AND type = 'V'")
+            .arg(stringLiteral(view));
+    }
+    QString triggerExistsSql(const QString &trigger) const override
+    {
+        return QStringLiteral("SELECT * FROM SYSOBJECTS WHERE NAME=%1").arg(stringLiteral(trigger));
+    }
+    QString routineExistsSql(const QString &routine) const override
+    {
+        return QStringLiteral("SELECT * FROM SYSOBJECTS WHERE NAME=%1 AND type = 'P'")
+            .arg(stringLiteral(routine));
+    }
+    QString listTablesSql() const override
+    {
+        return QStringLiteral("SELECT name FROM sysobjects WHERE type = 'U' ORDER BY name");
+    }
+    QString databaseExistsSql(const QString &database) const override
+    {
+        return QStringLiteral("SELECT * FROM master.dbo.sysdatabases WHERE name=%1")
+            .arg(stringLiteral(database));
+    }
+    QString listDatabasesSql() const override
+    {
+        return QStringLiteral("SELECT TOP 1000 name FROM sysdatabases WHERE name NOT IN "
+                              "('MASTER','MODEL','MSDB','TEMPDB','PUBS','TEMPDB')");
+    }
+    QString sessionIdSql() const override { return QStringLiteral("SELECT HOST_ID()"); }
+    QStringList createDatabaseSql(const QString &database) const override
+    {
+        return {QStringLiteral("CREATE DATABASE %1 COLLATE Turkish_CI_AS")
+                    .arg(quoteIdentifier(database))};
+    }
+
+    QString incrementReturningSql(const QString &table, const QString &column,
+                                  const QString &where) const override
+    {
+        return QStringLiteral("UPDATE %1 SET %2 = ISNULL(%2,0) + 1 OUTPUT INSERTED.%2 WHERE %3")
+            .arg(table, column, where);
+    }
+
+    SqlErrorKind classifyError(const QSqlError &error) const override
+    {
+        if (error.type() == QSqlError::NoError)
+            return SqlErrorKind::None;
+        // QODBC joins the native codes of all diagnostic records with ";".
+        static const QRegularExpression separators(QStringLiteral("[;, ]+"));
+        const QStringList codes = error.nativeErrorCode().split(separators, Qt::SkipEmptyParts);
+        for (const QString &code : codes) {
+            if (code == QLatin1String("547"))
+                return SqlErrorKind::ForeignKey;
+            if (code == QLatin1String("2627") || code == QLatin1String("2601"))
+                return SqlErrorKind::PrimaryKey;
+            if (code == QLatin1String("208") || code == QLatin1String("207")
+                || code == QLatin1String("3701") || code == QLatin1String("2812"))
+                return SqlErrorKind::MissingObject;
+            if (code.startsWith(QLatin1String("08")) || code == QLatin1String("10054"))
+                return SqlErrorKind::LostConnection;
+        }
+        if (error.type() == QSqlError::ConnectionError)
+            return SqlErrorKind::LostConnection;
+        return SqlErrorKind::Other;
+    }
+
+private:
+    static QString escapeInner(const QString &name)
+    {
+        QString inner = name;
+        return inner.replace(QLatin1Char('\''), QLatin1String("''"));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<SqlDialect> CreateSqlServerDialect()
+{
+    return std::make_unique<SqlServerDialect>();
+}

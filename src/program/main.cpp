@@ -1,0 +1,60 @@
+#include "business/DataModule.h"
+#include "business/ui/MainWindow.h"
+#include "core/ConnectionSettings.h"
+#include "core/DataFiles.h"
+#include "core/Paths.h"
+#include "core/SDM.h"
+#include "core/Session.h"
+#include "core/ui/DatabaseDialog.h"
+#include "program/CommandLine.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    const CommandLine options = ParseCommandLine(argc, argv);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(options.error), qPrintable(UsageText()));
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qPrintable(UsageText()), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("derevozira %s\n", DEREVOZIRA_VERSION);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("DerevOzira"));
+    QApplication::setApplicationVersion(QStringLiteral(DEREVOZIRA_VERSION));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    ProgramName = QStringLiteral("DerevOzira");
+    SetDataFolder(options.home.isEmpty() ? DefaultDataFolder() : options.home);
+    InstallDataFiles();
+    SetCommandLineParameters(options.parameters, options.backend);
+    SetDatabaseDialogOpener([] {
+        TFDYSec dialog;
+        return dialog.exec() == QDialog::Accepted;
+    });
+
+    TFSDM sdm;
+    QString error;
+    bool cancelled = false;
+    if (!sdm.initialize(&error, &cancelled)) {
+        if (cancelled)
+            return 0;
+        QMessageBox::critical(nullptr, QStringLiteral("DerevOzira"), error);
+        return 1;
+    }
+    TFDM fdm;
+    TFMain window;
+    window.showMaximized();
+    return app.exec();
+}

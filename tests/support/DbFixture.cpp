@@ -1,0 +1,98 @@
+#include "support/DbFixture.h"
+
+#include "core/ConnectionSettings.h"
+#include "core/DataFiles.h"
+#include "core/DatabaseCreation.h"
+#include "core/Paths.h"
+#include "core/Session.h"
+#include "core/SqlQuery.h"
+
+#include <QCoreApplication>
+
+namespace {
+int g_databaseCounter = 0;
+}
+
+QString TestPostgresServer()
+{
+    return qEnvironmentVariable("DEREVOZIRA_TEST_PG");
+}
+
+std::string BackendTestName(const ::testing::TestParamInfo<DatabaseBackend> &info)
+{
+    return info.param == DatabaseBackend::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+void DbTest::SetUp()
+{
+    if (backend() == DatabaseBackend::PostgreSQL && TestPostgresServer().isEmpty()) {
+        if (qEnvironmentVariable("DEREVOZIRA_REQUIRE_PG") == QLatin1String("1"))
+            FAIL() << "DEREVOZIRA_TEST_PG is not set";
+        GTEST_SKIP() << "no PostgreSQL server for tests (DEREVOZIRA_TEST_PG)";
+    }
+    ResetSession();
+    m_home = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_home->isValid());
+    SetDataFolder(m_home->path());
+    InstallDataFiles();
+
+    Backend = backend();
+    SqlServerMode = Backend != DatabaseBackend::SQLite;
+    m_database = QStringLiteral("t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++g_databaseCounter);
+    QStringList parameters;
+    if (Backend == DatabaseBackend::SQLite) {
+        ServerName.clear();
+        LoginName.clear();
+        parameters = {CompanyDatabaseFile(m_database)};
+    } else {
+        ServerName = TestPostgresServer();
+        LoginName = QStringLiteral("postgres");
+        parameters = {m_database, ServerName, LoginName};
+    }
+    QString error;
+    ASSERT_TRUE(CreateDatabaseFromScript(m_database, parameters.first(), &error))
+        << error.toStdString();
+    SetCommandLineParameters(parameters, Backend);
+
+    m_sdm = std::make_unique<TFSDM>();
+    ASSERT_TRUE(m_sdm->initialize(&error)) << error.toStdString();
+}
+
+void DbTest::TearDown()
+{
+    m_sdm.reset();
+    SetCommandLineParameters({});
+    if (backend() == DatabaseBackend::PostgreSQL && !TestPostgresServer().isEmpty()) {
+        TVorlindDB maintenance(QStringLiteral("test-maintenance"));
+        maintenance.setParams({DatabaseBackend::PostgreSQL, TestPostgresServer(),
+                               QStringLiteral("postgres"), {}, QStringLiteral("postgres")});
+        if (maintenance.open()) {
+            SqlQuery drop(maintenance);
+            drop.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
+        }
+    }
+    ResetSession();
+}
+
+std::unique_ptr<TVorlindDB> DbTest::secondConnection(const QString &name) const
+{
+    auto db = std::make_unique<TVorlindDB>(name);
+    db->setParams(m_sdm->DB->params());
+    return db;
+}
+
+void DbTest::exec(const QString &sql, const QVariantList &binds)
+{
+    SqlQuery query(*m_sdm->DB);
+    ASSERT_TRUE(query.exec(sql, binds)) << query.failure().text.toStdString() << "\n" << sql.toStdString();
+}
+
+QVariant DbTest::scalar(const QString &sql, const QVariantList &binds)
+{
+    SqlQuery query(*m_sdm->DB);
+    if (!query.exec(sql, binds)) {
+        ADD_FAILURE() << query.failure().text.toStdString() << "\n" << sql.toStdString();
+        return {};
+    }
+    return query.next() ? query.value(0) : QVariant();
+}
