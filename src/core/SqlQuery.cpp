@@ -117,7 +117,8 @@ bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
         m_failure = {kind, ScrubSecrets(message.trimmed())};
         return false;
     }
-    if (options.longLog && LongStatementLog && seconds > LongStatementThreshold && g_slowLogHook
+    if (options.longLog && LongStatementLog && IsSlowStatement(seconds, LongStatementThreshold)
+        && g_slowLogHook
         && !text.contains(QLatin1String("INSERT INTO LOG")))
         g_slowLogHook(*m_db, text, seconds);
     if (m_query.isSelect())

@@ -82,6 +82,8 @@ QString ScrubSecrets(const QString &text);
 extern bool FileStatementLog;
 extern bool LongStatementLog;
 extern double LongStatementThreshold;
+// A statement is slow when it took longer than the threshold; exactly the threshold is not.
+inline bool IsSlowStatement(double seconds, double threshold) { return seconds > threshold; }
 // Hooks the logs install: writing a statement to the file log, and a slow statement to LOG.
 using StatementLogHook = void (*)(TVorlindDB &db, const QString &sql, double seconds);
 void SetStatementLogHooks(StatementLogHook fileLog, StatementLogHook slowLog);
