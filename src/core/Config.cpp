@@ -24,10 +24,15 @@ QString programOr(const QString &programName)
 } // namespace
 
 QString ReadConfig(const QString &section, const QString &key, const QString &defaultValue,
-                   const QString &programName)
+                   const QString &programName, bool *failed)
 {
-    if (!FSDM)
+    if (failed)
+        *failed = false;
+    if (!FSDM) {
+        if (failed)
+            *failed = true;
         return {};
+    }
     QString cached;
     if (KeepConfigInMemory && FSDM->ConfigCacheFind(section, key, &cached))
         return cached;
@@ -38,6 +43,8 @@ QString ReadConfig(const QString &section, const QString &key, const QString &de
         "SELECT VALUESTR FROM CONFIG WHERE PROGNAME = ? AND SECTIONSTR = ? AND KEYNAME = ?");
     if (!query.exec(select, {program, section, key})) {
         Prompts().showPlain(query.failure().text);
+        if (failed)
+            *failed = true;
     } else if (query.next()) {
         result = query.value(0).toString();
     } else {

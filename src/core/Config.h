@@ -4,8 +4,9 @@
 
 // The configuration store: text values addressed by program, section and key in CONFIG.
 // A missing row is inserted with the default on first read. Switches are "1" and "0".
+// `failed` tells a failed read (shown to the user, result empty) from a stored empty value.
 QString ReadConfig(const QString &section, const QString &key, const QString &defaultValue,
-                   const QString &programName = QString());
+                   const QString &programName = QString(), bool *failed = nullptr);
 bool WriteConfig(const QString &section, const QString &key, const QString &value,
                  const QString &programName = QString());
 // Per-workstation values: the section is the computer name, "-" and the section.

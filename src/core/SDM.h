@@ -38,6 +38,10 @@ public:
     QString UserName;
     QString UserSifre; // never logged or shown
     bool LogAktif = false;
+    bool SignedIn = false;
+    QString JobTitle;
+    int BranchId = 0;      // 0: the session has no branch
+    QString BranchCode;
     bool DeletingItems = false;
     QString WindowsUserName;
     QString HostName;

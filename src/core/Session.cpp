@@ -17,6 +17,9 @@ QString StandardListSize = QStringLiteral("1000");
 QString NoRightMessage;
 QString BranchName;
 QString BranchList;
+QString RprFolder = QStringLiteral("RPR");
+QString Fr3Folder = QStringLiteral("FR3");
+QString FrfFolder = QStringLiteral("FRF");
 
 void ResetSession()
 {
@@ -37,4 +40,7 @@ void ResetSession()
     NoRightMessage.clear();
     BranchName.clear();
     BranchList.clear();
+    RprFolder = QStringLiteral("RPR");
+    Fr3Folder = QStringLiteral("FR3");
+    FrfFolder = QStringLiteral("FRF");
 }

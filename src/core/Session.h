@@ -23,7 +23,11 @@ extern bool KeepConfigInMemory;    // configuration cache in use
 extern QString StandardListSize;   // standard maximum rows of lists
 extern QString NoRightMessage;     // replaces the no-right message when set
 extern QString BranchName;         // the signed-in user's branch, empty for all branches
-extern QString BranchList;         // the user's list of branch codes, when there is one
+extern QString BranchList;
+// Report folders; while translating they carry the language: "RPR_en".
+extern QString RprFolder;
+extern QString Fr3Folder;
+extern QString FrfFolder;         // the user's list of branch codes, when there is one
 
 // Puts every session value back to its start value (used between tests and on database switch).
 void ResetSession();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Named passwords of the configuration ("Sistem", name): an empty value asks for nothing.
+// Values are kept as hashes; a plain value typed into the configuration grid is replaced by its
+// hash at its first successful use.
+bool CheckNamedPassword(const QString &name, const QString &entered);
+
+// Asks for the password `name` (caption: name + " Giriniz") unless none is set.
+bool AskPassword(const QString &name);
+// Asks for the system password ("Sistem Şifresi"); refused when none was entered.
+bool AskSystemPassword();
+
+inline const QString SystemPasswordName = QStringLiteral("Sistem Şifresi");

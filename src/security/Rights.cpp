@@ -1,0 +1,167 @@
+#include "security/Rights.h"
+
+#include "core/Config.h"
+#include "core/Prompts.h"
+#include "core/SDM.h"
+#include "core/Session.h"
+#include "core/SqlQuery.h"
+#include "core/Statements.h"
+
+namespace {
+QString g_lastNoRightMessage;
+
+bool flagIsSet(const QVariant &value)
+{
+    if (value.isNull())
+        return false;
+    const int v = value.toInt();
+    return v == 1 || v == -1;
+}
+} // namespace
+
+QString RightColumn(FormRight right)
+{
+    switch (right) {
+    case FormRight::Liste:
+    case FormRight::Menu:
+        return QStringLiteral("LISTE");
+    case FormRight::Ekle:
+        return QStringLiteral("EKLE");
+    case FormRight::Yenile:
+        return QStringLiteral("YENILE");
+    case FormRight::Sil:
+        return QStringLiteral("SIL");
+    case FormRight::Sec:
+    case FormRight::SecAction:
+        return QStringLiteral("SEC");
+    case FormRight::Cogalt:
+        return QStringLiteral("COGALT");
+    case FormRight::Yazdir:
+        return QStringLiteral("YAZDIR");
+    case FormRight::Detay:
+        return QStringLiteral("DETAY");
+    case FormRight::Rapor:
+        return QStringLiteral("RAPOR");
+    }
+    return {};
+}
+
+int RightLevelThreshold(FormRight right)
+{
+    switch (right) {
+    case FormRight::Liste:
+        return 0;
+    case FormRight::Yenile:
+    case FormRight::Sec:
+        return 2;
+    case FormRight::Sil:
+        return 3;
+    case FormRight::Ekle:
+    case FormRight::Cogalt:
+    case FormRight::Yazdir:
+    case FormRight::Rapor:
+    case FormRight::Detay:
+    case FormRight::SecAction:
+    case FormRight::Menu:
+        return 1;
+    }
+    return 0;
+}
+
+QString FoldTurkish(const QString &text)
+{
+    static const QString from = QStringLiteral("çÇşŞıİğĞüÜöÖ");
+    static const QString to = QStringLiteral("cCsSiIgGuUoO");
+    QString folded = text;
+    for (QChar &c : folded) {
+        const qsizetype at = from.indexOf(c);
+        if (at >= 0)
+            c = to.at(at);
+    }
+    return folded;
+}
+
+QString FormKey(const QString &caption)
+{
+    QString key = FoldTurkish(caption);
+    for (QChar &c : key) {
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return key;
+}
+
+QString MenuKey(const QString &caption)
+{
+    return FormKey(caption) + QStringLiteral(" MENU");
+}
+
+bool HasFormRight(const QString &holder, const QString &caption, FormRight right)
+{
+    RecordFormName(caption);
+    const QString column = RightColumn(right);
+    const QString key = right == FormRight::Menu ? MenuKey(caption) : FormKey(caption);
+    bool found = false;
+    bool granted = false;
+    if (FSDM) {
+        // The rows of one holder are few: they are folded here, the same way on every backend.
+        SqlQuery query(*FSDM->DB);
+        if (query.exec(QStringLiteral("SELECT FORM, ") + column
+                           + QStringLiteral(" FROM USERD WHERE KODU = ?"),
+                       {holder.isNull() ? QStringLiteral("") : holder})) {
+            while (query.next()) {
+                if (FormKey(query.value(0).toString()) != key)
+                    continue;
+                found = true;
+                granted = granted || flagIsSet(query.value(1));
+            }
+        } else {
+            ReportError(query.failure().text);
+        }
+    }
+    if (found)
+        return !holder.isEmpty() && granted;
+    return UserLevel > RightLevelThreshold(right);
+}
+
+bool ListRight(const QString &holder, const QString &caption)
+{
+    const bool allowed = HasFormRight(holder, caption, FormRight::Liste);
+    SetStatusText(holder + QStringLiteral(" İçin ") + caption
+                      + QStringLiteral(" Formunda Listeleme Yetkisi Kontrol Edildi"),
+                  0);
+    return allowed;
+}
+
+bool UpdateRight(const QString &holder, const QString &caption)
+{
+    const bool allowed = HasFormRight(holder, caption, FormRight::Yenile);
+    SetStatusText(holder + QStringLiteral(" İçin ") + caption
+                      + QStringLiteral(" Formunda Yenileme Yetkisi Kontrol Edildi"),
+                  0);
+    return allowed;
+}
+
+bool SelectRight(const QString &holder, const QString &caption)
+{
+    return HasFormRight(holder, caption, FormRight::Sec);
+}
+
+QString NoRightText(const QString &holder, const QString &caption, bool withTurkishLetters)
+{
+    g_lastNoRightMessage =
+        !NoRightMessage.isEmpty()
+            ? NoRightMessage
+            : holder
+                  + (withTurkishLetters ? QStringLiteral(" Kodlu Grup veya Kullanıcının ")
+                                        : QStringLiteral(" Kodlu Grup veya Kullanicinin "))
+                  + caption
+                  + (withTurkishLetters ? QStringLiteral(" Formunu Açma Yetkisi Yok")
+                                        : QStringLiteral(" Formunu Acma Yetkisi Yok"));
+    return g_lastNoRightMessage;
+}
+
+QString LastNoRightMessage()
+{
+    return g_lastNoRightMessage;
+}
