@@ -88,6 +88,7 @@ TFDYSec::TFDYSec(QWidget *parent)
     m_progress = new QProgressBar(createBox);
     m_progress->setRange(0, 3);
     m_progress->setValue(0);
+    m_progress->setTextVisible(false);
     createLayout->addWidget(m_progress);
     serverLayout->addWidget(createBox);
     m_pages->addWidget(serverPage);
