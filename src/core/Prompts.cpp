@@ -3,6 +3,7 @@
 #include "core/Session.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 
 namespace {
 
@@ -29,6 +30,7 @@ public:
 HeadlessPrompts g_headless;
 UserPrompts *g_prompts = nullptr;
 StatusSink g_statusSink = nullptr;
+std::optional<bool> g_windowSystem;
 
 } // namespace
 
@@ -52,4 +54,19 @@ void SetStatusText(const QString &text, int panel)
     if (!g_statusSink)
         return;
     g_statusSink(panel == 0 && TranslationActive ? QString() : text, panel);
+}
+
+bool WindowSystemPresent()
+{
+    if (g_windowSystem)
+        return *g_windowSystem;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void SetWindowSystemPresent(std::optional<bool> present)
+{
+    g_windowSystem = present;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The questions and messages the program puts to its user. Windows install the dialog
 // implementation; tests install a scripted one; without either, messages go to the log and
 // every question is answered with "no".
@@ -24,6 +26,10 @@ public:
 };
 
 UserPrompts &Prompts();
+// True when a user can see windows: a GUI application on a real (not offscreen) platform.
+// Tests may fix the answer; nullopt restores the detection.
+bool WindowSystemPresent();
+void SetWindowSystemPresent(std::optional<bool> present);
 // Installs `prompts` (not owned) for the whole program; nullptr restores the headless default.
 void SetPrompts(UserPrompts *prompts);
 

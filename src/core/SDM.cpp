@@ -3,6 +3,7 @@
 #include "core/ConnectionSettings.h"
 #include "core/Formats.h"
 #include "core/HostInfo.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Paths.h"
 #include "core/Session.h"
 #include "core/StartupSettings.h"
@@ -79,12 +80,14 @@ void TFSDM::createSession()
         HostAddress.clear();
     }
     ReadStartupSettings();
+    EnsureLocalCurrency(Startup.localCurrencyCode);
     if (LanguageCode.isEmpty())
         LanguageCode = QStringLiteral("tr");
     TranslationActive = LanguageCode != QLatin1String("tr");
     ProgramFolder(QStringLiteral("RPR"));
     ProgramFolder(QStringLiteral("TSR"));
     EnsureUserFolder(QString());
+    RunStartupSchemaSteps();
     ReadStatementLogSettings();
 }
 

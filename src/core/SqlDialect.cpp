@@ -61,3 +61,69 @@ QString SqlDialect::timeLiteral(const QString &format, const QTime &time) const
 {
     return stringLiteral(time.toString(format));
 }
+
+QString SqlDialect::columnDefinition(const ColumnDef &column) const
+{
+    if (column.identity) {
+        const QString definition = column.name + QLatin1Char(' ') + identityColumn();
+        return identityIsPrimaryKey() ? definition : definition + QLatin1String(" NOT NULL");
+    }
+    QString definition = column.name + QLatin1Char(' ') + columnType(column.type, column.size);
+    if (column.notNull)
+        definition += QLatin1String(" NOT NULL");
+    return definition;
+}
+
+QStringList SqlDialect::createTableSql(const QString &table, const QString &key,
+                                       const QList<ColumnDef> &columns) const
+{
+    QStringList definitions;
+    bool keyInline = false;
+    for (const ColumnDef &column : columns) {
+        definitions.append(columnDefinition(column));
+        if (column.identity && column.name == key && identityIsPrimaryKey())
+            keyInline = true;
+    }
+    if (!keyInline)
+        definitions.append(QStringLiteral("CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(table, key));
+    return {QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+                .arg(table, definitions.join(QLatin1String(", ")))};
+}
+
+QStringList SqlDialect::addColumnsSql(const QString &table, const QList<ColumnDef> &columns) const
+{
+    QStringList statements;
+    for (const ColumnDef &column : columns)
+        statements.append(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, columnDefinition(column)));
+    return statements;
+}
+
+QString SqlDialect::dropViewSql(const QString &view) const
+{
+    return QStringLiteral("DROP VIEW IF EXISTS ") + view;
+}
+
+QString SqlDialect::createViewSql(const QString &view, const QString &body) const
+{
+    return QStringLiteral(" CREATE VIEW ") + view + QStringLiteral(" AS \r\n") + body;
+}
+
+QString SqlDialect::acquireLockSql(const QString &) const
+{
+    return {};
+}
+
+QString SqlDialect::releaseLockSql(const QString &) const
+{
+    return {};
+}
+
+QStringList SqlDialect::beforeIdentityCopySql(const QString &) const
+{
+    return {};
+}
+
+QStringList SqlDialect::afterIdentityCopySql(const QString &, const QString &) const
+{
+    return {};
+}

@@ -30,6 +30,25 @@ enum class ColumnType {
     Blob
 };
 
+// A column of a table the program creates or completes.
+struct ColumnDef
+{
+    QString name;
+    ColumnType type = ColumnType::Integer;
+    int size = 0;          // texts
+    bool notNull = false;
+    bool identity = false; // numbered by the database (integer)
+};
+
+// The statements that create a trigger on one backend, and the names of the objects they make
+// (SQLite makes one trigger per event).
+struct TriggerDdl
+{
+    QStringList drop;
+    QStringList create;
+    QStringList names;
+};
+
 // Every piece of SQL syntax that differs between SQLite, PostgreSQL and SQL Server.
 // Texts the program composes are written with [BRACKET] quoting and upper-case names;
 // translate() turns them into the dialect's form.
@@ -76,6 +95,35 @@ public:
     virtual QString identityColumn() const = 0;
     virtual bool identityIsPrimaryKey() const { return false; }
 
+    // One column in a CREATE TABLE or ALTER TABLE ... ADD: name, type, NULL / NOT NULL.
+    QString columnDefinition(const ColumnDef &column) const;
+    // Creates `table` with its primary key on `key` when it is missing. SQL Server: the program's
+    // two statements (CREATE TABLE when missing, then the key constraints); the others: one
+    // CREATE TABLE IF NOT EXISTS with the key inline.
+    virtual QStringList createTableSql(const QString &table, const QString &key,
+                                       const QList<ColumnDef> &columns) const;
+    // Adds columns to an existing table (one statement per column where the backend needs it).
+    virtual QStringList addColumnsSql(const QString &table, const QList<ColumnDef> &columns) const;
+
+    // Views, routines and triggers. Drop texts do nothing when the object is missing, except on
+    // SQL Server, whose texts keep the program's old shape.
+    virtual QString dropViewSql(const QString &view) const;
+    virtual QString createViewSql(const QString &view, const QString &body) const;
+    // Stored routines: procedures on SQL Server, functions on PostgreSQL, none on SQLite (the
+    // program draws counters itself there).
+    virtual bool supportsStoredRoutines() const { return true; }
+    virtual QString dropRoutineSql(const QString &routine) const = 0;
+    virtual QString createRoutineSql(const QString &routine, const QString &body) const = 0;
+    // An after-trigger for `events` ("INSERT", "UPDATE", "DELETE") on `table`; `body` is written
+    // in the backend's own trigger language.
+    virtual TriggerDdl triggerDdl(const QString &trigger, const QString &table,
+                                  const QStringList &events, const QString &body) const = 0;
+
+    // A lock held by this session until released (or the connection closes), so that two
+    // workstations do not create the same shared object at once. Empty where not needed.
+    virtual QString acquireLockSql(const QString &name) const;
+    virtual QString releaseLockSql(const QString &name) const;
+
     // Catalogue: each text returns a row when the object exists. Names are quoted literals.
     virtual QString tableExistsSql(const QString &table) const = 0;
     virtual QString columnExistsSql(const QString &table, const QString &column) const = 0;
@@ -83,6 +131,14 @@ public:
     virtual QString triggerExistsSql(const QString &trigger) const = 0;
     virtual QString routineExistsSql(const QString &routine) const = 0;
     virtual QString listTablesSql() const = 0;
+    // The columns of `table` that the database numbers itself, one upper-case name per row.
+    virtual QString identityColumnsSql(const QString &table) const = 0;
+    // The tables that the foreign keys of `table` refer to, one upper-case name per row.
+    virtual QString referencedTablesSql(const QString &table) const = 0;
+    // Statements before and after rows are copied into `table` with their own values in the
+    // identity column `column` (allow explicit values, move the numbering past them).
+    virtual QStringList beforeIdentityCopySql(const QString &table) const;
+    virtual QStringList afterIdentityCopySql(const QString &table, const QString &column) const;
     virtual QString databaseExistsSql(const QString &database) const = 0;
     // Up to 1000 user databases of the server, one name per row.
     virtual QString listDatabasesSql() const = 0;

@@ -107,14 +107,7 @@ bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!ok) {
-        const QSqlError error = m_query.lastError();
-        SqlErrorKind kind = m_db->dialect().classifyError(error);
-        if (kind == SqlErrorKind::None)
-            kind = SqlErrorKind::Other;
-        if (kind != SqlErrorKind::LostConnection && !m_db->database().isOpen())
-            kind = SqlErrorKind::LostConnection;
-        QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-        m_failure = {kind, ScrubSecrets(message.trimmed())};
+        recordFailure();
         return false;
     }
     if (options.longLog && LongStatementLog && IsSlowStatement(seconds, LongStatementThreshold)
@@ -124,6 +117,49 @@ bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
     if (m_query.isSelect())
         readColumns();
     return true;
+}
+
+bool SqlQuery::prepare(const QString &sql, const StatementOptions &options)
+{
+    m_failure = {};
+    m_record.clear();
+    m_dateColumns.clear();
+    QString openError;
+    if (!m_db->ensureOpen(&openError)) {
+        m_failure = {SqlErrorKind::LostConnection, ScrubSecrets(openError)};
+        return false;
+    }
+    m_db->applyStatementTimeout(options.timeoutSeconds > 0 ? options.timeoutSeconds
+                                                           : m_db->commandTimeout);
+    m_query = QSqlQuery(m_db->database());
+    m_query.setForwardOnly(options.forwardOnly);
+    if (m_query.prepare(m_db->dialect().translate(sql)))
+        return true;
+    recordFailure();
+    return false;
+}
+
+bool SqlQuery::execPrepared(const QVariantList &binds)
+{
+    m_failure = {};
+    for (int i = 0; i < binds.size(); ++i)
+        m_query.bindValue(i, BindValue(*m_db, binds.at(i)));
+    if (m_query.exec())
+        return true;
+    recordFailure();
+    return false;
+}
+
+void SqlQuery::recordFailure()
+{
+    const QSqlError error = m_query.lastError();
+    SqlErrorKind kind = m_db->dialect().classifyError(error);
+    if (kind == SqlErrorKind::None)
+        kind = SqlErrorKind::Other;
+    if (kind != SqlErrorKind::LostConnection && !m_db->database().isOpen())
+        kind = SqlErrorKind::LostConnection;
+    const QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    m_failure = {kind, ScrubSecrets(message.trimmed())};
 }
 
 void SqlQuery::readColumns()

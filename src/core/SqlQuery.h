@@ -39,6 +39,10 @@ public:
     bool exec(const QString &sql, const QVariantList &binds = {},
               const StatementOptions &options = {});
 
+    // A statement prepared once and run many times with new values (bulk copies).
+    bool prepare(const QString &sql, const StatementOptions &options = {});
+    bool execPrepared(const QVariantList &binds);
+
     bool isActive() const { return m_query.isActive(); }
     bool isSelect() const { return m_query.isSelect(); }
     bool next() { return m_query.next(); }
@@ -64,6 +68,7 @@ public:
 private:
     bool runOnce(const QString &sql, const QVariantList &binds, const StatementOptions &options);
     void readColumns();
+    void recordFailure();
 
     TVorlindDB *m_db;
     QSqlQuery m_query;

@@ -96,6 +96,71 @@ public:
 
     QString identityColumn() const override { return QStringLiteral("INT IDENTITY(1,1)"); }
 
+    // The program's two statements: the table when missing, then its clustered primary key and
+    // unique index (which fails harmlessly when they exist).
+    QStringList createTableSql(const QString &table, const QString &key,
+                               const QList<ColumnDef> &columns) const override
+    {
+        QStringList definitions;
+        for (const ColumnDef &column : columns)
+            definitions.append(columnDefinition(column));
+        const QString tab = QStringLiteral("\t");
+        return {QStringLiteral("if not exists (") + tableExistsSql(table) + QStringLiteral(")")
+                    + QStringLiteral(" CREATE TABLE [dbo].") + table + QStringLiteral(" ( ")
+                    + definitions.join(QLatin1String(", ")) + QStringLiteral(") ON [PRIMARY]"),
+                QStringLiteral("ALTER TABLE [dbo].[") + table + QStringLiteral("] WITH NOCHECK ADD CONSTRAINT [PK_")
+                    + table + QStringLiteral("] PRIMARY KEY  CLUSTERED ") + tab + QStringLiteral("( [") + key
+                    + QStringLiteral("] )  ON [PRIMARY] ,") + tab + QStringLiteral("CONSTRAINT [IX_") + table
+                    + QStringLiteral("] UNIQUE  NONCLUSTERED ") + tab + QStringLiteral("(") + tab + tab
+                    + QStringLiteral("[") + key + QStringLiteral("] ") + tab + QStringLiteral(")  ON [PRIMARY] ")};
+    }
+
+    QStringList addColumnsSql(const QString &table, const QList<ColumnDef> &columns) const override
+    {
+        QStringList definitions;
+        for (const ColumnDef &column : columns)
+            definitions.append(columnDefinition(column));
+        return {QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD ")
+                + definitions.join(QLatin1Char(','))};
+    }
+
+    QString dropViewSql(const QString &view) const override { return QStringLiteral(" DROP VIEW ") + view; }
+
+    QString dropRoutineSql(const QString &routine) const override
+    {
+        return QStringLiteral(" DROP PROCEDURE [dbo].[") + routine + QLatin1Char(']');
+    }
+    QString createRoutineSql(const QString &routine, const QString &body) const override
+    {
+        return QStringLiteral(" CREATE  PROCEDURE [dbo].[") + routine + QStringLiteral("]  \r\n") + body;
+    }
+
+    // A statement trigger: `body` reads every row of Inserted.
+    TriggerDdl triggerDdl(const QString &trigger, const QString &table, const QStringList &events,
+                          const QString &body) const override
+    {
+        TriggerDdl ddl;
+        ddl.names = {trigger};
+        ddl.drop = {QStringLiteral(" IF EXISTS (SELECT name FROM sysobjects WHERE name = ")
+                    + stringLiteral(trigger) + QStringLiteral(" AND type = 'TR') DROP TRIGGER ") + trigger};
+        ddl.create = {QStringLiteral(" CREATE TRIGGER ") + trigger + QStringLiteral(" ON ") + table
+                      + QStringLiteral(" FOR ") + events.join(QLatin1String(", ")) + QStringLiteral(" AS ")
+                      + body};
+        return ddl;
+    }
+
+    QString acquireLockSql(const QString &name) const override
+    {
+        return QStringLiteral("EXEC sp_getapplock @Resource = %1, @LockMode = 'Exclusive', "
+                              "@LockOwner = 'Session'")
+            .arg(stringLiteral(name));
+    }
+    QString releaseLockSql(const QString &name) const override
+    {
+        return QStringLiteral("EXEC sp_releaseapplock @Resource = %1, @LockOwner = 'Session'")
+            .arg(stringLiteral(name));
+    }
+
     QString tableExistsSql(const QString &table) const override
     {
         return QStringLiteral("select * from dbo.sysobjects where id = object_id(N'[dbo].[%1]') "
@@ -125,6 +190,26 @@ public:
     QString listTablesSql() const override
     {
         return QStringLiteral("SELECT name FROM sysobjects WHERE type = 'U' ORDER BY name");
+    }
+    QString identityColumnsSql(const QString &table) const override
+    {
+        return QStringLiteral("SELECT UPPER(name) FROM syscolumns WHERE id = OBJECT_ID(%1) "
+                              "AND COLUMNPROPERTY(id, name, 'IsIdentity') = 1")
+            .arg(stringLiteral(table));
+    }
+    QString referencedTablesSql(const QString &table) const override
+    {
+        return QStringLiteral("SELECT DISTINCT UPPER(OBJECT_NAME(rkeyid)) FROM sysforeignkeys "
+                              "WHERE fkeyid = OBJECT_ID(%1)")
+            .arg(stringLiteral(table));
+    }
+    QStringList beforeIdentityCopySql(const QString &table) const override
+    {
+        return {QStringLiteral("SET IDENTITY_INSERT ") + quoteIdentifier(table) + QStringLiteral(" ON")};
+    }
+    QStringList afterIdentityCopySql(const QString &table, const QString &) const override
+    {
+        return {QStringLiteral("SET IDENTITY_INSERT ") + quoteIdentifier(table) + QStringLiteral(" OFF")};
     }
     QString databaseExistsSql(const QString &database) const override
     {

@@ -100,6 +100,26 @@ public:
     }
     bool identityIsPrimaryKey() const override { return true; }
 
+    bool supportsStoredRoutines() const override { return false; }
+    QString dropRoutineSql(const QString &) const override { return {}; }
+    QString createRoutineSql(const QString &, const QString &) const override { return {}; }
+
+    // One trigger per event: the name itself for one event, name + "_" + event for several.
+    TriggerDdl triggerDdl(const QString &trigger, const QString &table, const QStringList &events,
+                          const QString &body) const override
+    {
+        TriggerDdl ddl;
+        for (const QString &event : events) {
+            const QString name = events.size() == 1 ? trigger : trigger + QLatin1Char('_') + event;
+            ddl.names.append(name);
+            ddl.drop.append(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
+            ddl.create.append(QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW BEGIN\n")
+                                  .arg(name, event, table)
+                              + body + QStringLiteral("\nEND"));
+        }
+        return ddl;
+    }
+
     QString tableExistsSql(const QString &table) const override
     {
         return objectExists(QStringLiteral("table"), table);
@@ -126,6 +146,16 @@ public:
     {
         return QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                               "AND name NOT LIKE 'sqlite_%' ORDER BY rowid");
+    }
+    // Explicit values in an INTEGER PRIMARY KEY column need nothing special.
+    QString identityColumnsSql(const QString &) const override
+    {
+        return QStringLiteral("SELECT 1 WHERE 1 = 0");
+    }
+    QString referencedTablesSql(const QString &table) const override
+    {
+        return QStringLiteral("SELECT DISTINCT UPPER(\"table\") FROM pragma_foreign_key_list(%1)")
+            .arg(stringLiteral(table));
     }
     QString databaseExistsSql(const QString &) const override { return {}; }
     QString listDatabasesSql() const override { return {}; }
