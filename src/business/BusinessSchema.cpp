@@ -366,9 +366,10 @@ QString InvoiceTotalsSql(const SqlDialect &dialect, qint64 invoiceId)
     const QString d = QStringLiteral("(BFIYAT*ADET*%1(SATIRIND,0)/100) +(BFIYAT*ADET*(100-%1(SATIRIND,0))/100)"
                                      "*%1(SATIRIND2,0)/100")
                           .arg(nvl);
-    const QString v = QStringLiteral("(") + l + QLatin1Char('-') + d + QStringLiteral(") * %1(KDV,0)/100").arg(nvl);
-    const QString g = QStringLiteral("(") + l + QLatin1Char('-') + d
-                      + QStringLiteral(") * (100+%1(KDV,0))/100").arg(nvl);
+    // The net of a line subtracts both discounts: the discount term is bracketed as a whole.
+    const QString net = QStringLiteral("(") + l + QStringLiteral("-(") + d + QStringLiteral("))");
+    const QString v = net + QStringLiteral(" * %1(KDV,0)/100").arg(nvl);
+    const QString g = net + QStringLiteral(" * (100+%1(KDV,0))/100").arg(nvl);
     const auto sum = [&](const QString &expr) { return nvl + QStringLiteral("(SUM(") + expr + QStringLiteral("),0)"); };
     const QString totals = QStringLiteral("(SELECT ") + sum(l) + QStringLiteral(" AS TOPLAM, ") + sum(d)
                            + QStringLiteral(" AS SIND, ") + sum(v) + QStringLiteral(" AS KDV,") + sum(g)
