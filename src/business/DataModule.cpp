@@ -18,8 +18,9 @@ namespace {
 void readStandardBranch()
 {
     const QString userBranch = FSDM->BranchId > 0 ? QString::number(FSDM->BranchId) : QString();
-    StandardBranchId = ReadConfig(BusinessSection, QStringLiteral("Onburo Icin Standart Sube ID"), userBranch)
-                           .trimmed();
+    StandardBranchId
+        = ReadConfig(BusinessSection, QStringLiteral("Onburo Icin Standart Sube ID"), userBranch)
+              .trimmed();
     if (StandardBranchId.isEmpty())
         StandardBranchId = QStringLiteral("1");
 }
@@ -39,11 +40,13 @@ int drawAccountId()
 {
     TVorlindDB &db = *FSDM->DB;
     SqlQuery query(db);
-    if (!query.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) SELECT 'KPM_CARI', "
-                                   "(SELECT COALESCE(MAX(CARIID), 0) + 1 FROM KPM_CARI) "
-                                   "WHERE NOT EXISTS (SELECT 1 FROM SAYACLAR WHERE TABLENAME = 'KPM_CARI')")))
+    if (!query.exec(QStringLiteral(
+            "INSERT INTO SAYACLAR (TABLENAME, SIRANO) SELECT 'KPM_CARI', "
+            "(SELECT COALESCE(MAX(CARIID), 0) + 1 FROM KPM_CARI) "
+            "WHERE NOT EXISTS (SELECT 1 FROM SAYACLAR WHERE TABLENAME = 'KPM_CARI')")))
         return 0;
-    if (!query.exec(db.dialect().incrementReturningSql(QStringLiteral("SAYACLAR"), QStringLiteral("SIRANO"),
+    if (!query.exec(db.dialect().incrementReturningSql(QStringLiteral("SAYACLAR"),
+                                                       QStringLiteral("SIRANO"),
                                                        QStringLiteral("TABLENAME = 'KPM_CARI'")))
         || !query.next())
         return 0;
@@ -63,8 +66,8 @@ bool ensureCashDesk()
     return id > 0
            && query.exec(QStringLiteral("INSERT INTO KPM_CARI (CARIID, KODU, TIP, UNVANI, DOVIZ) "
                                         "VALUES (?, ?, ?, ?, ?)"),
-                         {id, QStringLiteral("KASA"), QStringLiteral("KASA"), QStringLiteral("MERKEZ KASA"),
-                          QStringLiteral("TL")})
+                         {id, QStringLiteral("KASA"), QStringLiteral("KASA"),
+                          QStringLiteral("MERKEZ KASA"), QStringLiteral("TL")})
            && transaction.commit();
 }
 
@@ -96,7 +99,8 @@ void TFDM::createSchema()
     RunOnce(first, QStringLiteral("Kontrat Durumlari Ekle"), ContractStatusSql());
     for (const ColumnStep &step : ContractColumnSteps())
         RunOnceAddColumns(first, step.name, step.table, step.columns, step.sqlServerText);
-    EnsureProcedure(SpreadIdVersion, QStringLiteral("SPREADID"), SpreadIdBody(dialect), true, false);
+    EnsureProcedure(SpreadIdVersion, QStringLiteral("SPREADID"), SpreadIdBody(dialect), true,
+                    false);
     // The trigger reads MISAFIR.STDUSERID, which the later steps add to old databases.
     for (const ColumnStep &step : LaterColumnSteps())
         RunOnceAddColumns(first, step.name, step.table, step.columns, step.sqlServerText);

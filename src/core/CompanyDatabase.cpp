@@ -36,7 +36,8 @@ QStringList columnsOf(TVorlindDB &db, const QString &table)
 {
     QStringList columns;
     SqlQuery query(db);
-    if (query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(db.dialect().quoteIdentifier(table)))) {
+    if (query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0")
+                       .arg(db.dialect().quoteIdentifier(table)))) {
         for (int i = 0; i < query.columnCount(); ++i)
             columns.append(query.columnName(i));
     }
@@ -51,18 +52,18 @@ QStringList copyOrder(TVorlindDB &target, const QStringList &tables)
     QHash<QString, QStringList> parents;
     for (const QString &table : tables)
         parents[table] = rowsOf(target, target.dialect().referencedTablesSql(table));
-    const std::function<void(const QString &, QSet<QString> &)> place = [&](const QString &table,
-                                                                             QSet<QString> &visiting) {
-        if (placed.contains(table) || visiting.contains(table))
-            return;
-        visiting.insert(table);
-        for (const QString &parent : parents.value(table)) {
-            if (parents.contains(parent))
-                place(parent, visiting);
-        }
-        placed.insert(table);
-        ordered.append(table);
-    };
+    const std::function<void(const QString &, QSet<QString> &)> place
+        = [&](const QString &table, QSet<QString> &visiting) {
+              if (placed.contains(table) || visiting.contains(table))
+                  return;
+              visiting.insert(table);
+              for (const QString &parent : parents.value(table)) {
+                  if (parents.contains(parent))
+                      place(parent, visiting);
+              }
+              placed.insert(table);
+              ordered.append(table);
+          };
     for (const QString &table : tables) {
         QSet<QString> visiting;
         place(table, visiting);
@@ -87,7 +88,8 @@ bool copyTable(TVorlindDB &source, TVorlindDB &target, const QString &table, QSt
     for (const QString &column : columns)
         quoted.append(dialect.quoteIdentifier(column));
     const QString name = dialect.quoteIdentifier(table);
-    const QString select = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QLatin1Char(',')), name);
+    const QString select
+        = QStringLiteral("SELECT %1 FROM %2").arg(quoted.join(QLatin1Char(',')), name);
     statement->clear();
     const QStringList identities = rowsOf(target, dialect.identityColumnsSql(table));
 
@@ -111,7 +113,8 @@ bool copyTable(TVorlindDB &source, TVorlindDB &target, const QString &table, QSt
     if (!read.exec(select))
         return fail(read.failure());
     // From here a failure is one of the copy itself, which may be tried again.
-    *statement = QStringLiteral("INSERT INTO %1 (%2) %3").arg(name, quoted.join(QLatin1Char(',')), select);
+    *statement
+        = QStringLiteral("INSERT INTO %1 (%2) %3").arg(name, quoted.join(QLatin1Char(',')), select);
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks.append(QStringLiteral("?"));
@@ -165,16 +168,18 @@ bool askCode(const QString &prompt, QString *code)
 
 bool upgrade()
 {
-    if (!Prompts().askConfirm(QStringLiteral("Versiyon Yükseltmek İçin Yeni DBScript.sql dosyası DB "
-                                             "dizinine kopyalanmış olmalıdır,Emin misiniz ? ")))
+    if (!Prompts().askConfirm(
+            QStringLiteral("Versiyon Yükseltmek İçin Yeni DBScript.sql dosyası DB "
+                           "dizinine kopyalanmış olmalıdır,Emin misiniz ? ")))
         return false;
     QString code;
     if (!askCode(QStringLiteral("Yeni Versiyon İçin Yaratılacak Şirket Kodu"), &code))
         return false;
     // Copying into a database that has data of its own would mix two companies.
     if (DatabaseExistsOnServer(code)) {
-        Prompts().showWarning(code + TranslateText(QStringLiteral(" isimli veritabanı zaten var; "
-                                                                  "başka bir şirket kodu giriniz.")));
+        Prompts().showWarning(code
+                              + TranslateText(QStringLiteral(" isimli veritabanı zaten var; "
+                                                             "başka bir şirket kodu giriniz.")));
         return false;
     }
     QString error;
@@ -182,8 +187,9 @@ bool upgrade()
         Prompts().showError(error);
         return false;
     }
-    if (!Prompts().askConfirm(QStringLiteral("Yeni Şirket Yaratıldı, Eski veriler düzenlenerek yeni "
-                                             "şirkete aktarılacaktır.")))
+    if (!Prompts().askConfirm(
+            QStringLiteral("Yeni Şirket Yaratıldı, Eski veriler düzenlenerek yeni "
+                           "şirkete aktarılacaktır.")))
         return false;
     const ConnectionParams current = FSDM->DB->params();
     FSDM->DB->close();
@@ -199,8 +205,9 @@ bool upgrade()
         target.commandTimeout = 3600;
         CopyDatabaseTables(source, target);
     }
-    if (!Prompts().askConfirm(QStringLiteral("Veriler Yeni Şirkete Aktarıldı, Yeni şirket açılıştaki "
-                                             "genel şirket yapılacaktır..")))
+    if (!Prompts().askConfirm(
+            QStringLiteral("Veriler Yeni Şirkete Aktarıldı, Yeni şirket açılıştaki "
+                           "genel şirket yapılacaktır..")))
         return false;
     writeDefaultDatabase(code);
     DatabaseName = Backend == DatabaseBackend::SQLite ? CompanyDatabaseFile(code) : code;
@@ -231,10 +238,12 @@ bool CreateCompanyDatabase(QString code)
     }
     const bool created = DatabaseExistsOnServer(code);
     if (created && code != StarterDatabaseName && !code.contains(QLatin1String("DEMO"))) {
-        if (Prompts().askConfirm(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini "
-                                                "ister misiniz.?")))
+        if (Prompts().askConfirm(
+                QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini "
+                               "ister misiniz.?")))
             writeDefaultDatabase(code);
-        Prompts().showInfo(code + TranslateText(QStringLiteral(" isimli veritabanı başarı ile yaratıldı.")));
+        Prompts().showInfo(
+            code + TranslateText(QStringLiteral(" isimli veritabanı başarı ile yaratıldı.")));
     }
     ReadDatabaseSettings();
     return created;
@@ -258,20 +267,26 @@ void CopyDatabaseTables(TVorlindDB &source, TVorlindDB &target)
         if (copyTable(source, target, table, &error, &statement))
             continue;
         if (statement.isEmpty()) {
-            if (Prompts().askYesNoCancel(table + TranslateText(QStringLiteral(" tablosu aktarılamadı.Devam Edilsin mi ?"))
-                                         + QLatin1Char('\n') + error)
+            if (Prompts().askYesNoCancel(
+                    table
+                    + TranslateText(QStringLiteral(" tablosu aktarılamadı.Devam Edilsin mi ?"))
+                    + QLatin1Char('\n') + error)
                 != UserPrompts::Answer::Yes)
-                RaiseStop(TranslateText(QStringLiteral("Aktarım işlemi kullanıcı tarafından durduruldu.")));
+                RaiseStop(TranslateText(
+                    QStringLiteral("Aktarım işlemi kullanıcı tarafından durduruldu.")));
             continue;
         }
         const UserPrompts::Answer retry = Prompts().askYesNoCancel(
-            TranslateText(QStringLiteral("Hata :")) + error + QLatin1Char('\r') + QStringLiteral("SQL: ")
-            + statement + QLatin1Char('\r') + TranslateText(QStringLiteral("Tekrar Denensin mi ?")));
-        if (retry == UserPrompts::Answer::Yes && copyTable(source, target, table, &error, &statement))
+            TranslateText(QStringLiteral("Hata :")) + error + QLatin1Char('\r')
+            + QStringLiteral("SQL: ") + statement + QLatin1Char('\r')
+            + TranslateText(QStringLiteral("Tekrar Denensin mi ?")));
+        if (retry == UserPrompts::Answer::Yes
+            && copyTable(source, target, table, &error, &statement))
             continue;
         if (retry == UserPrompts::Answer::Yes
-            && Prompts().askYesNoCancel(TranslateText(QStringLiteral("Yine Hata Oluştu; Durdurulsun mu ?"))
-                                        + QLatin1Char('\r') + TranslateText(QStringLiteral(" Hata: ")) + error)
+            && Prompts().askYesNoCancel(
+                   TranslateText(QStringLiteral("Yine Hata Oluştu; Durdurulsun mu ?"))
+                   + QLatin1Char('\r') + TranslateText(QStringLiteral(" Hata: ")) + error)
                    == UserPrompts::Answer::Yes)
             RaiseStop(TranslateText(QStringLiteral("Aktarım Durduruldu")));
     }

@@ -118,8 +118,8 @@ QString VersionComment(const QString &version, const QString &user, const QDateT
             safeUser += c;
     }
     return QStringLiteral("\r\n\r\n/* Ver No:") + version
-           + (procedure ? QStringLiteral(" Created by ") : QStringLiteral("  Created by ")) + safeUser
-           + QStringLiteral(" at ") + DateTimeText(at) + QStringLiteral(" */");
+           + (procedure ? QStringLiteral(" Created by ") : QStringLiteral("  Created by "))
+           + safeUser + QStringLiteral(" at ") + DateTimeText(at) + QStringLiteral(" */");
 }
 
 bool EnsureTrigger(const QString &version, const QString &suffix, const QString &table,
@@ -247,7 +247,8 @@ bool EnsureTable(const QString &table, const QString &key, const QList<ColumnDef
     return true;
 }
 
-QStringList EnsureColumnSql(const SqlDialect &dialect, const QString &table, const ColumnDef &column)
+QStringList EnsureColumnSql(const SqlDialect &dialect, const QString &table,
+                            const ColumnDef &column)
 {
     if (dialect.backend() == DatabaseBackend::SqlServer) {
         return {QStringLiteral("IF NOT EXISTS (") + dialect.columnExistsSql(table, column.name)
@@ -278,45 +279,85 @@ bool EnsureAccessTable()
     const QString marker = QStringLiteral("ERISIM Tablosu 1Yaratildi");
     if (markerDone(UpgradeSection, marker))
         return true;
-    for (const QString &sql : dialect().createTableSql(QStringLiteral("ERISIM"), QStringLiteral("ERISIMID"),
-                                                       AccessTableColumns()))
+    for (const QString &sql : dialect().createTableSql(
+             QStringLiteral("ERISIM"), QStringLiteral("ERISIMID"), AccessTableColumns()))
         RunSQLQuiet(sql);
     if (!TableExists(QStringLiteral("ERISIM")))
         return false;
     markDone(UpgradeSection, marker);
     // Old user tables of SQL Server had no key column; the others are created with it.
     if (dialect().backend() == DatabaseBackend::SqlServer)
-        RunSQLQuiet(QStringLiteral("ALTER TABLE dbo.[USER] ADD USERID int NOT NULL IDENTITY (1, 1)"));
+        RunSQLQuiet(
+            QStringLiteral("ALTER TABLE dbo.[USER] ADD USERID int NOT NULL IDENTITY (1, 1)"));
     return true;
 }
 
 QList<ColumnDef> FormTableColumns()
 {
-    return {text("FORMADI", 50, true), text("CAPTION", 50), tinyInt("WSTATE"), integer("MAXKAYIT"),
-            text("LBASLIK", 50), text("KBASLIK", 50), text("DBASLIK", 50), integer("WIDTH"),
-            integer("HEIGHT"), tinyInt("LGIRIS"), tinyInt("DGIRIS"), text("TARIHALANI", 15),
-            text("TABALAN", 15), integer("TABGENISLIK"), text("TABSQL", 250), text("ETIKETLER", 255),
-            text("TABS", 150), text("ETABLENAME", 50), text("ECOLUMNS", 100), text("EORDER", 15),
-            {QStringLiteral("FSCRIPT"), ColumnType::Memo}, text("ZORUNLUALAN", 100),
-            integer("TASARIMAKTIF"), integer("KAYITSAYFASIAKTIF"), text("DETAYTABLO", 30),
-            text("DETAYKEY", 30), text("MASTERKEY", 30), {QStringLiteral("SCRIPTEVENTS"), ColumnType::Memo},
-            text("CLASSNAME", 50), integer("KAYITAKTIF"), text("EFILTER", 150), integer("ETIKETPASIF")};
+    return {text("FORMADI", 50, true),
+            text("CAPTION", 50),
+            tinyInt("WSTATE"),
+            integer("MAXKAYIT"),
+            text("LBASLIK", 50),
+            text("KBASLIK", 50),
+            text("DBASLIK", 50),
+            integer("WIDTH"),
+            integer("HEIGHT"),
+            tinyInt("LGIRIS"),
+            tinyInt("DGIRIS"),
+            text("TARIHALANI", 15),
+            text("TABALAN", 15),
+            integer("TABGENISLIK"),
+            text("TABSQL", 250),
+            text("ETIKETLER", 255),
+            text("TABS", 150),
+            text("ETABLENAME", 50),
+            text("ECOLUMNS", 100),
+            text("EORDER", 15),
+            {QStringLiteral("FSCRIPT"), ColumnType::Memo},
+            text("ZORUNLUALAN", 100),
+            integer("TASARIMAKTIF"),
+            integer("KAYITSAYFASIAKTIF"),
+            text("DETAYTABLO", 30),
+            text("DETAYKEY", 30),
+            text("MASTERKEY", 30),
+            {QStringLiteral("SCRIPTEVENTS"), ColumnType::Memo},
+            text("CLASSNAME", 50),
+            integer("KAYITAKTIF"),
+            text("EFILTER", 150),
+            integer("ETIKETPASIF")};
 }
 
 QList<ColumnDef> FormDetailTableColumns()
 {
-    return {integer("FORMDETAYID", true), text("FORMADI", 50, true), text("SAHIBI", 50),
-            text("TABLOADI", 50), text("ALANADI", 50), text("ALANTIPI", 25), integer("ALANUZUNLUK"),
-            text("ALANETIKETI", 100), integer("ETIKETUZAKLIGI"), integer("UST"), integer("SOL"),
-            integer("YUKSEKLIK"), integer("GENISLIK"), {QStringLiteral("GORUNUR"), ColumnType::Bit},
-            integer("SIRALAMA"), text("LTABLOSQL", 255), text("LLISTEALANI", 50), text("LKEYALANI", 50),
-            text("SECIMLISTESI", 255), text("OBJEADI", 100), text("CLASSNAME", 100), text("PARENT", 100)};
+    return {integer("FORMDETAYID", true),
+            text("FORMADI", 50, true),
+            text("SAHIBI", 50),
+            text("TABLOADI", 50),
+            text("ALANADI", 50),
+            text("ALANTIPI", 25),
+            integer("ALANUZUNLUK"),
+            text("ALANETIKETI", 100),
+            integer("ETIKETUZAKLIGI"),
+            integer("UST"),
+            integer("SOL"),
+            integer("YUKSEKLIK"),
+            integer("GENISLIK"),
+            {QStringLiteral("GORUNUR"), ColumnType::Bit},
+            integer("SIRALAMA"),
+            text("LTABLOSQL", 255),
+            text("LLISTEALANI", 50),
+            text("LKEYALANI", 50),
+            text("SECIMLISTESI", 255),
+            text("OBJEADI", 100),
+            text("CLASSNAME", 100),
+            text("PARENT", 100)};
 }
 
 QList<ColumnDef> MenuTableColumns()
 {
-    return {identity("MENUID"), text("FORMADI", 50), text("CAPTION", 200), integer("USTMENU"),
-            text("TUR", 15), text("KOMUT", 200)};
+    return {identity("MENUID"), text("FORMADI", 50), text("CAPTION", 200),
+            integer("USTMENU"), text("TUR", 15),     text("KOMUT", 200)};
 }
 
 QList<ColumnDef> ConnectionTableColumns()
@@ -327,8 +368,11 @@ QList<ColumnDef> ConnectionTableColumns()
 
 QList<ColumnDef> AccessTableColumns()
 {
-    return {identity("ERISIMID"), integer("USERID"), integer("SUBEID"),
-            {QStringLiteral("TARIH"), ColumnType::DateTime}, {QStringLiteral("SAAT"), ColumnType::DateTime},
+    return {identity("ERISIMID"),
+            integer("USERID"),
+            integer("SUBEID"),
+            {QStringLiteral("TARIH"), ColumnType::DateTime},
+            {QStringLiteral("SAAT"), ColumnType::DateTime},
             text("STATU", 1)};
 }
 
@@ -347,7 +391,8 @@ void EnsureLocalCurrency(const QString &code)
     if (code.isEmpty())
         return;
     SqlQuery query(*FSDM->DB);
-    if (!query.exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU = ?"), {code}) || query.next())
+    if (!query.exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU = ?"), {code})
+        || query.next())
         return;
     RunSQLQuiet(QStringLiteral("INSERT INTO DOVIZ (KODU, ADI) VALUES (?, ?)"),
                 {code.left(5), QStringLiteral("TURK LIRASI")});
@@ -355,14 +400,17 @@ void EnsureLocalCurrency(const QString &code)
 
 void RunStartupSchemaSteps()
 {
-    EnsureView(QStringLiteral("2"), QStringLiteral("LOGLISTESI"),
-               QStringLiteral(" SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,"
-                              "ICERIK1,KAYITNO,DEGISIKLIK FROM [LOG] "),
-               true, false);
+    EnsureView(
+        QStringLiteral("2"), QStringLiteral("LOGLISTESI"),
+        QStringLiteral(" SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,"
+                       "ICERIK1,KAYITNO,DEGISIKLIK FROM [LOG] "),
+        true, false);
     EnsureAccessTable();
     EnsureSetupDatabase();
     EnsureTable(QStringLiteral("FORMLAR"), QStringLiteral("FORMADI"), FormTableColumns());
-    EnsureTable(QStringLiteral("FORMDETAY"), QStringLiteral("FORMDETAYID"), FormDetailTableColumns());
+    EnsureTable(QStringLiteral("FORMDETAY"), QStringLiteral("FORMDETAYID"),
+                FormDetailTableColumns());
     EnsureTable(QStringLiteral("TDMENU"), QStringLiteral("MENUID"), MenuTableColumns());
-    EnsureTable(QStringLiteral("TDCONNSTR"), QStringLiteral("TDCONNSTRID"), ConnectionTableColumns());
+    EnsureTable(QStringLiteral("TDCONNSTR"), QStringLiteral("TDCONNSTRID"),
+                ConnectionTableColumns());
 }

@@ -56,7 +56,8 @@ bool EnsureTable(const QString &table, const QString &key, const QList<ColumnDef
 bool EnsureColumn(const QString &table, const ColumnDef &column);
 // The statements of EnsureColumn: on SQL Server the self-checking IF NOT EXISTS text; on the
 // others the ALTER TABLE alone (the caller checks the catalogue first).
-QStringList EnsureColumnSql(const SqlDialect &dialect, const QString &table, const ColumnDef &column);
+QStringList EnsureColumnSql(const SqlDialect &dialect, const QString &table,
+                            const ColumnDef &column);
 // Creates the access table ERISIM once.
 bool EnsureAccessTable();
 

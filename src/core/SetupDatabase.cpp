@@ -56,7 +56,8 @@ void fillSetupDatabase(TVorlindDB &db)
 bool createSqliteSetup()
 {
     const QString file = SetupDatabaseName();
-    const QString building = file + QStringLiteral(".%1.building").arg(QCoreApplication::applicationPid());
+    const QString building
+        = file + QStringLiteral(".%1.building").arg(QCoreApplication::applicationPid());
     QFile::remove(building);
     {
         TVorlindDB db(QStringLiteral("setup-building"));
@@ -94,7 +95,8 @@ bool createServerDatabase()
     SqlQuery plain(db);
     if (plain.exec(QStringLiteral("CREATE DATABASE MORVASETUP")))
         return true;
-    Prompts().showError(QStringLiteral("Can not create MORVASETUP Database. ") + plain.failure().text);
+    Prompts().showError(QStringLiteral("Can not create MORVASETUP Database. ")
+                        + plain.failure().text);
     return false;
 }
 
@@ -118,7 +120,8 @@ bool createPostgresDatabase(TVorlindDB &maintenance)
 bool createOnServer()
 {
     TVorlindDB maintenance(QStringLiteral("setup-lock"));
-    maintenance.setParams({Backend, ServerName, LoginName, LoginPassword, MaintenanceDatabaseName(Backend)});
+    maintenance.setParams(
+        {Backend, ServerName, LoginName, LoginPassword, MaintenanceDatabaseName(Backend)});
     QString error;
     if (!maintenance.open(&error)) {
         Prompts().showError(QStringLiteral("Can not create MORVASETUP Database. ") + error);
@@ -131,7 +134,7 @@ bool createOnServer()
     bool ok = true;
     if (!DatabaseExistsOnServer(SetupDatabaseCode))
         ok = Backend == DatabaseBackend::PostgreSQL ? createPostgresDatabase(maintenance)
-                                                     : createServerDatabase();
+                                                    : createServerDatabase();
     if (ok && !setupTablesExist(*FSDM->DBSetup))
         fillSetupDatabase(*FSDM->DBSetup);
     const QString unlock = maintenance.dialect().releaseLockSql(SetupDatabaseCode);
@@ -148,10 +151,12 @@ QStringList SetupDatabaseCreationSql(const SqlDialect &dialect)
         return dialect.createDatabaseSql(SetupDatabaseCode);
     return {QStringLiteral("CREATE DATABASE [MORVASETUP] COLLATE Turkish_CI_AS"),
             QStringLiteral("ALTER  DATABASE [MORVASETUP] SET RECOVERY SIMPLE"),
-            QStringLiteral("ALTER  DATABASE [MORVASETUP] MODIFY FILE (NAME = MORVASETUP    , SIZE = 30MB, "
-                           "FILEGROWTH = 10%)"),
-            QStringLiteral("ALTER  DATABASE [MORVASETUP] MODIFY FILE (NAME = MORVASETUP_log, SIZE =  5MB, "
-                           "FILEGROWTH = 10%)")};
+            QStringLiteral(
+                "ALTER  DATABASE [MORVASETUP] MODIFY FILE (NAME = MORVASETUP    , SIZE = 30MB, "
+                "FILEGROWTH = 10%)"),
+            QStringLiteral(
+                "ALTER  DATABASE [MORVASETUP] MODIFY FILE (NAME = MORVASETUP_log, SIZE =  5MB, "
+                "FILEGROWTH = 10%)")};
 }
 
 QStringList SetupTablesSql(const SqlDialect &d)
@@ -163,31 +168,35 @@ QStringList SetupTablesSql(const SqlDialect &d)
         return ColumnDef{QString::fromLatin1(name), ColumnType::Integer, 0, notNull};
     };
     QStringList sql;
-    sql += d.createTableSql(QStringLiteral("SAYACLAR"), QStringLiteral("TABLENAME"),
-                            {{QStringLiteral("TABLENAME"), ColumnType::FixedText, 50, true},
-                             integer("SIRANO")});
+    sql += d.createTableSql(
+        QStringLiteral("SAYACLAR"), QStringLiteral("TABLENAME"),
+        {{QStringLiteral("TABLENAME"), ColumnType::FixedText, 50, true}, integer("SIRANO")});
     sql += d.createTableSql(QStringLiteral("LANGCODE"), QStringLiteral("LANGCODE"),
                             {text("LANGCODE", 3, true), text("LANGNAME", 20)});
-    const QList<std::pair<const char *, const char *>> languages = {
-        {"TR", "TURKCE"}, {"EN", "ENGLISH"}, {"DE", "DEUTSCH"}, {"NL", "DUTCH"},
-        {"FR", "FRENCH"}, {"RU", "RUSSIAN"}, {"IT", "ITALIAN"}, {"AR", "ARABIC"}};
+    const QList<std::pair<const char *, const char *>> languages
+        = {{"TR", "TURKCE"}, {"EN", "ENGLISH"}, {"DE", "DEUTSCH"}, {"NL", "DUTCH"},
+           {"FR", "FRENCH"}, {"RU", "RUSSIAN"}, {"IT", "ITALIAN"}, {"AR", "ARABIC"}};
     for (const auto &[code, name] : languages) {
         sql += QStringLiteral("INSERT INTO LANGCODE (LANGCODE, LANGNAME) SELECT '%1', '%2' "
                               "WHERE NOT EXISTS (SELECT 1 FROM LANGCODE WHERE LANGCODE = '%1')")
                    .arg(QLatin1String(code), QLatin1String(name));
     }
     sql += d.createTableSql(QStringLiteral("LANGSENT"), QStringLiteral("LANGSENTID"),
-                            {integer("LANGSENTID", true), text("FORMNAME", 50), text("COMPNAME", 50),
-                             text("LANGSENT", 255)});
+                            {integer("LANGSENTID", true), text("FORMNAME", 50),
+                             text("COMPNAME", 50), text("LANGSENT", 255)});
     sql += d.createTableSql(QStringLiteral("LANGSENTD"), QStringLiteral("LANGSENTDID"),
                             {{QStringLiteral("LANGSENTDID"), ColumnType::Integer, 0, true, true},
-                             integer("LANGSENTID"), text("LANGCODE", 3), text("TRANSLATION", 500),
+                             integer("LANGSENTID"),
+                             text("LANGCODE", 3),
+                             text("TRANSLATION", 500),
                              integer("CTYPE")});
-    const QString ifMissing = d.backend() == DatabaseBackend::SqlServer ? QString()
-                                                                         : QStringLiteral("IF NOT EXISTS ");
-    sql += QStringLiteral("CREATE UNIQUE INDEX %1IX_LANGSENT ON LANGSENT (FORMNAME, COMPNAME, LANGSENT)")
+    const QString ifMissing
+        = d.backend() == DatabaseBackend::SqlServer ? QString() : QStringLiteral("IF NOT EXISTS ");
+    sql += QStringLiteral(
+               "CREATE UNIQUE INDEX %1IX_LANGSENT ON LANGSENT (FORMNAME, COMPNAME, LANGSENT)")
                .arg(ifMissing);
-    sql += QStringLiteral("CREATE UNIQUE INDEX %1IX_LANGSENTD ON LANGSENTD (LANGSENTID, LANGCODE, CTYPE)")
+    sql += QStringLiteral(
+               "CREATE UNIQUE INDEX %1IX_LANGSENTD ON LANGSENTD (LANGSENTID, LANGCODE, CTYPE)")
                .arg(ifMissing);
     return sql;
 }

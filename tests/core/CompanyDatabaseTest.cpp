@@ -39,7 +39,10 @@ protected:
         if (backend() != DatabaseBackend::PostgreSQL)
             return;
         TVorlindDB maintenance(QStringLiteral("drop-maintenance"));
-        maintenance.setParams({DatabaseBackend::PostgreSQL, TestPostgresServer(), QStringLiteral("postgres"), {},
+        maintenance.setParams({DatabaseBackend::PostgreSQL,
+                               TestPostgresServer(),
+                               QStringLiteral("postgres"),
+                               {},
                                QStringLiteral("postgres")});
         SqlQuery drop(maintenance);
         drop.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(code.toLower()));
@@ -63,14 +66,17 @@ TEST_P(CompanyDatabaseTest, ANewCompanyCanBecomeTheDefaultAndIsReported)
     const QString code = newCode(QStringLiteral("_FIRMA"));
     m_prompts.answers.push_back(UserPrompts::Answer::Yes);
     EXPECT_TRUE(CreateCompanyDatabase(code));
-    EXPECT_EQ(m_prompts.infos, QStringList{code + QStringLiteral(" isimli veritabanı başarı ile yaratıldı.")});
-    const QString stored = backend() == DatabaseBackend::SQLite
-                               ? ReadDatabaseIni(ProgramName, QStringLiteral("Veri Tabanı Dosyası"), QString())
-                               : ReadDatabaseIni(ServerParamsSection, QStringLiteral("Database Name"), QString());
+    EXPECT_EQ(m_prompts.infos,
+              QStringList{code + QStringLiteral(" isimli veritabanı başarı ile yaratıldı.")});
+    const QString stored
+        = backend() == DatabaseBackend::SQLite
+              ? ReadDatabaseIni(ProgramName, QStringLiteral("Veri Tabanı Dosyası"), QString())
+              : ReadDatabaseIni(ServerParamsSection, QStringLiteral("Database Name"), QString());
     EXPECT_TRUE(stored.contains(code)) << stored.toStdString();
     auto created = connectionTo(code);
     SqlQuery query(*created);
-    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM DTKONTRATDURUM"))) << query.failure().text.toStdString();
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM DTKONTRATDURUM")))
+        << query.failure().text.toStdString();
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toInt(), 6);
 
@@ -92,19 +98,24 @@ TEST_P(CompanyDatabaseTest, ADemoCompanyIsNeitherOfferedAsDefaultNorReported)
 
 TEST_P(CompanyDatabaseTest, UpgradeCopiesEveryTableWithItsKeysAndSwitches)
 {
-    exec(QStringLiteral("INSERT INTO MISAFIR (MID, AD, SOYAD, DEREVOZIRA, DOGUMTARIHI) VALUES (5, 'Ayşe', 'Işık', 1, ?)"),
+    exec(QStringLiteral("INSERT INTO MISAFIR (MID, AD, SOYAD, DEREVOZIRA, DOGUMTARIHI) VALUES (5, "
+                        "'Ayşe', 'Işık', 1, ?)"),
          {QDateTime(QDate(1970, 2, 3), QTime(0, 0))});
     exec(QStringLiteral("INSERT INTO STDUSERS (ID, NAME) VALUES (40, 'Ayşe Işık')"));
     exec(QStringLiteral("UPDATE MISAFIR SET STDUSERID = 40 WHERE MID = 5"));
     exec(QStringLiteral("INSERT INTO FATURA (FATID, CARIID, GTOPLAM) VALUES (7, 1, 118.5)"));
-    exec(QStringLiteral("INSERT INTO FATISL (FATISLID, FATID, ADET, BFIYAT) VALUES (3, 7, 1, 100)"));
-    exec(QStringLiteral("INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (2, 'IZM', 'İzmir')"));
+    exec(
+        QStringLiteral("INSERT INTO FATISL (FATISLID, FATID, ADET, BFIYAT) VALUES (3, 7, 1, 100)"));
+    exec(QStringLiteral(
+        "INSERT INTO SUBELER (SUBEID, SUBEKODU, SUBEADI) VALUES (2, 'IZM', 'İzmir')"));
 
     const QString code = newCode(QStringLiteral("_V2"));
-    m_prompts.answers = {UserPrompts::Answer::Yes, UserPrompts::Answer::Yes, UserPrompts::Answer::Yes};
+    m_prompts.answers
+        = {UserPrompts::Answer::Yes, UserPrompts::Answer::Yes, UserPrompts::Answer::Yes};
     m_prompts.texts.push_back(code);
     ASSERT_TRUE(UpgradeVersion()) << m_prompts.questions.join(QLatin1Char(10)).toStdString();
-    EXPECT_EQ(m_prompts.infos.last(), QStringLiteral("Versiyon Yenileme Basariyla Tamamlanmstir !"));
+    EXPECT_EQ(m_prompts.infos.last(),
+              QStringLiteral("Versiyon Yenileme Basariyla Tamamlanmstir !"));
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
 
     auto copy = connectionTo(code);
@@ -113,11 +124,16 @@ TEST_P(CompanyDatabaseTest, UpgradeCopiesEveryTableWithItsKeysAndSwitches)
         EXPECT_TRUE(query.exec(sql)) << query.failure().text.toStdString();
         return query.next() ? query.value(0) : QVariant();
     };
-    EXPECT_EQ(value(QStringLiteral("SELECT SOYAD FROM MISAFIR WHERE MID = 5")).toString(), QStringLiteral("Işık"));
-    EXPECT_EQ(value(QStringLiteral("SELECT DOGUMTARIHI FROM MISAFIR WHERE MID = 5")).toDateTime().date(),
-              QDate(1970, 2, 3));
+    EXPECT_EQ(value(QStringLiteral("SELECT SOYAD FROM MISAFIR WHERE MID = 5")).toString(),
+              QStringLiteral("Işık"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT DOGUMTARIHI FROM MISAFIR WHERE MID = 5")).toDateTime().date(),
+        QDate(1970, 2, 3));
     // Identity values stay, so the links between rows stay.
-    EXPECT_EQ(value(QStringLiteral("SELECT S.ID FROM MISAFIR M JOIN STDUSERS S ON S.ID = M.STDUSERID")).toInt(), 40);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT S.ID FROM MISAFIR M JOIN STDUSERS S ON S.ID = M.STDUSERID"))
+            .toInt(),
+        40);
     EXPECT_EQ(value(QStringLiteral("SELECT FATID FROM FATISL WHERE FATISLID = 3")).toInt(), 7);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM SUBELER")).toInt(), 2);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM CONFIG")).toInt(),

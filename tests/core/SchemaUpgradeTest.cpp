@@ -1,6 +1,6 @@
+#include "core/SchemaUpgrade.h"
 #include "core/Config.h"
 #include "core/ConnectionSettings.h"
-#include "core/SchemaUpgrade.h"
 #include "core/SetupDatabase.h"
 #include "core/SqlQuery.h"
 #include "support/DbFixture.h"
@@ -22,10 +22,14 @@ protected:
         SqlQuery query(*m_sdm->DB);
         return query.exec(sql) && query.next();
     }
-    bool viewExists(const QString &view) { return exists(m_sdm->DB->dialect().viewExistsSql(view)); }
+    bool viewExists(const QString &view)
+    {
+        return exists(m_sdm->DB->dialect().viewExistsSql(view));
+    }
     QString marker(const QString &section, const QString &key)
     {
-        return scalar(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR = ? AND KEYNAME = ?"),
+        return scalar(QStringLiteral(
+                          "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR = ? AND KEYNAME = ?"),
                       {section, key})
             .toString();
     }
@@ -37,7 +41,8 @@ protected:
     }
     void technicalMessages(bool on)
     {
-        WriteStationConfig(QStringLiteral("Database Islemleri"), QStringLiteral("Teknik Hata Mesajlarini Uyar"),
+        WriteStationConfig(QStringLiteral("Database Islemleri"),
+                           QStringLiteral("Teknik Hata Mesajlarini Uyar"),
                            on ? QStringLiteral("1") : QStringLiteral("0"));
     }
 };
@@ -47,9 +52,11 @@ TEST_P(SchemaUpgradeTest, FirstStartCreatesTheStartupObjectsAndTheNextStartRunsN
     EXPECT_TRUE(viewExists(QStringLiteral("LOGLISTESI")));
     for (const char *table : {"ERISIM", "FORMLAR", "FORMDETAY", "TDMENU", "TDCONNSTR"})
         EXPECT_TRUE(TableExists(QString::fromLatin1(table))) << table;
-    EXPECT_EQ(marker(UpgradeSection, QStringLiteral("LOGLISTESI 2 Olusturuldu")), QStringLiteral("1"));
+    EXPECT_EQ(marker(UpgradeSection, QStringLiteral("LOGLISTESI 2 Olusturuldu")),
+              QStringLiteral("1"));
     EXPECT_EQ(marker(NewTablesSection, QStringLiteral("TDMENU Olusturuldu")), QStringLiteral("1"));
-    EXPECT_TRUE(m_prompts.allMessages().isEmpty()) << m_prompts.allMessages().join('\n').toStdString();
+    EXPECT_TRUE(m_prompts.allMessages().isEmpty())
+        << m_prompts.allMessages().join('\n').toStdString();
 
     // A step already done is not run again: the dropped view stays away, and with technical
     // messages on and a screen present nothing is shown.
@@ -58,24 +65,30 @@ TEST_P(SchemaUpgradeTest, FirstStartCreatesTheStartupObjectsAndTheNextStartRunsN
     SetWindowSystemPresent(true);
     restart();
     EXPECT_FALSE(viewExists(QStringLiteral("LOGLISTESI")));
-    EXPECT_TRUE(m_prompts.allMessages().isEmpty()) << m_prompts.allMessages().join('\n').toStdString();
+    EXPECT_TRUE(m_prompts.allMessages().isEmpty())
+        << m_prompts.allMessages().join('\n').toStdString();
 
     // Deleting the marker row runs the step again at the next start.
     exec(QStringLiteral("DELETE FROM CONFIG WHERE KEYNAME = 'LOGLISTESI 2 Olusturuldu'"));
     restart();
     EXPECT_TRUE(viewExists(QStringLiteral("LOGLISTESI")));
-    exec(QStringLiteral("INSERT INTO LOG ([USER], [TABLE], ISLEM) VALUES ('ALI', 'MISAFIR', 'EKLE')"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT KULLANICI FROM LOGLISTESI WHERE TABLOADI = 'MISAFIR'")).toString(),
+    exec(QStringLiteral(
+        "INSERT INTO LOG ([USER], [TABLE], ISLEM) VALUES ('ALI', 'MISAFIR', 'EKLE')"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT KULLANICI FROM LOGLISTESI WHERE TABLOADI = 'MISAFIR'"))
+                  .toString(),
               QStringLiteral("ALI"));
 }
 
 TEST_P(SchemaUpgradeTest, RaisingAViewVersionCreatesItOnceMore)
 {
     const QString view = QStringLiteral("VW_TEST");
-    EXPECT_TRUE(EnsureView(QStringLiteral("1"), view, QStringLiteral("SELECT 1 AS A"), true, false));
-    EXPECT_TRUE(EnsureView(QStringLiteral("1"), view, QStringLiteral("SELECT 2 AS A"), true, false));
+    EXPECT_TRUE(
+        EnsureView(QStringLiteral("1"), view, QStringLiteral("SELECT 1 AS A"), true, false));
+    EXPECT_TRUE(
+        EnsureView(QStringLiteral("1"), view, QStringLiteral("SELECT 2 AS A"), true, false));
     EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM VW_TEST")).toInt(), 1);
-    EXPECT_TRUE(EnsureView(QStringLiteral("2"), view, QStringLiteral("SELECT 2 AS A"), true, false));
+    EXPECT_TRUE(
+        EnsureView(QStringLiteral("2"), view, QStringLiteral("SELECT 2 AS A"), true, false));
     EXPECT_EQ(scalar(QStringLiteral("SELECT A FROM VW_TEST")).toInt(), 2);
     EXPECT_EQ(marker(UpgradeSection, QStringLiteral("VW_TEST 2 Olusturuldu")), QStringLiteral("1"));
 }
@@ -83,16 +96,21 @@ TEST_P(SchemaUpgradeTest, RaisingAViewVersionCreatesItOnceMore)
 TEST_P(SchemaUpgradeTest, AFailedStepIsNotMarkedAndRunsAgain)
 {
     const QString step = QStringLiteral("Deneme Adimi");
-    EXPECT_FALSE(RunOnce(QStringLiteral("1"), step, QStringLiteral("INSERT INTO NO_SUCH_TABLE (A) VALUES (1)")));
-    EXPECT_EQ(marker(UpgradeSection, QStringLiteral("Deneme Adimi 1.Kez Yapildi")), QStringLiteral("0"));
+    EXPECT_FALSE(RunOnce(QStringLiteral("1"), step,
+                         QStringLiteral("INSERT INTO NO_SUCH_TABLE (A) VALUES (1)")));
+    EXPECT_EQ(marker(UpgradeSection, QStringLiteral("Deneme Adimi 1.Kez Yapildi")),
+              QStringLiteral("0"));
     // Quiet mode: the failure reached no message box.
     EXPECT_TRUE(m_prompts.allMessages().isEmpty());
 
     exec(QStringLiteral("CREATE TABLE NO_SUCH_TABLE (A INTEGER)"));
-    EXPECT_TRUE(RunOnce(QStringLiteral("1"), step, QStringLiteral("INSERT INTO NO_SUCH_TABLE (A) VALUES (1)")));
-    EXPECT_TRUE(RunOnce(QStringLiteral("1"), step, QStringLiteral("INSERT INTO NO_SUCH_TABLE (A) VALUES (1)")));
+    EXPECT_TRUE(RunOnce(QStringLiteral("1"), step,
+                        QStringLiteral("INSERT INTO NO_SUCH_TABLE (A) VALUES (1)")));
+    EXPECT_TRUE(RunOnce(QStringLiteral("1"), step,
+                        QStringLiteral("INSERT INTO NO_SUCH_TABLE (A) VALUES (1)")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NO_SUCH_TABLE")).toInt(), 1);
-    EXPECT_TRUE(RunOnce(QStringLiteral("2"), step, QStringLiteral("INSERT INTO NO_SUCH_TABLE (A) VALUES (2)")));
+    EXPECT_TRUE(RunOnce(QStringLiteral("2"), step,
+                        QStringLiteral("INSERT INTO NO_SUCH_TABLE (A) VALUES (2)")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NO_SUCH_TABLE")).toInt(), 2);
 }
 
@@ -106,7 +124,8 @@ TEST_P(SchemaUpgradeTest, TheStatementBoxNeedsTheSwitchAndAScreen)
         bool shown;
     };
     int version = 0;
-    for (const Case &c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+    for (const Case &c :
+         {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
         technicalMessages(c.switchOn);
         SetWindowSystemPresent(c.screen);
         m_prompts.plains.clear();
@@ -118,7 +137,8 @@ TEST_P(SchemaUpgradeTest, TheStatementBoxNeedsTheSwitchAndAScreen)
 TEST_P(SchemaUpgradeTest, TechnicalMessagesShowAFailingStep)
 {
     technicalMessages(true);
-    EXPECT_FALSE(RunOnce(QStringLiteral("1"), QStringLiteral("Hatali"), QStringLiteral("DELETE FROM NO_SUCH_TABLE")));
+    EXPECT_FALSE(RunOnce(QStringLiteral("1"), QStringLiteral("Hatali"),
+                         QStringLiteral("DELETE FROM NO_SUCH_TABLE")));
     EXPECT_EQ(m_prompts.errors.size(), 1);
 }
 
@@ -135,12 +155,15 @@ TEST_P(SchemaUpgradeTest, EnsureTableGivesTheKeyAndEnsureColumnAddsOnlyWhatIsMis
     const ColumnDef added{QStringLiteral("ACIKLAMA"), ColumnType::Text, 50};
     EXPECT_TRUE(EnsureColumn(QStringLiteral("TEST_T"), added));
     EXPECT_TRUE(ColumnExists(QStringLiteral("TEST_T"), QStringLiteral("ACIKLAMA")));
-    EXPECT_EQ(marker(NewColumnsSection, QStringLiteral("TEST_T ACIKLAMA Eklendi")), QStringLiteral("1"));
+    EXPECT_EQ(marker(NewColumnsSection, QStringLiteral("TEST_T ACIKLAMA Eklendi")),
+              QStringLiteral("1"));
     // A column that is there already (from the script) passes and is marked.
-    EXPECT_TRUE(EnsureColumn(QStringLiteral("TEST_T"), {QStringLiteral("TUTAR"), ColumnType::Money}));
+    EXPECT_TRUE(
+        EnsureColumn(QStringLiteral("TEST_T"), {QStringLiteral("TUTAR"), ColumnType::Money}));
     EXPECT_TRUE(m_prompts.allMessages().isEmpty());
 
-    EXPECT_TRUE(RunOnceAddColumns(QStringLiteral("1"), QStringLiteral("Alanlar"), QStringLiteral("TEST_T"),
+    EXPECT_TRUE(RunOnceAddColumns(QStringLiteral("1"), QStringLiteral("Alanlar"),
+                                  QStringLiteral("TEST_T"),
                                   {added, {QStringLiteral("ADET"), ColumnType::Integer}}));
     EXPECT_TRUE(ColumnExists(QStringLiteral("TEST_T"), QStringLiteral("ADET")));
     EXPECT_FALSE(EnsureTable(QStringLiteral("BAD NAME"), QStringLiteral("KODU"), columns));
@@ -150,25 +173,32 @@ TEST_P(SchemaUpgradeTest, TriggersAreCreatedOnceAndRunForEveryRow)
 {
     exec(QStringLiteral("CREATE TABLE TRG_T (ID INTEGER PRIMARY KEY, B INTEGER)"));
     exec(QStringLiteral("CREATE TABLE TRG_LOG (ID INTEGER)"));
-    const QString body = backend() == DatabaseBackend::SQLite
-                             ? QStringLiteral("INSERT INTO TRG_LOG (ID) VALUES (NEW.ID);")
-                             : QStringLiteral("BEGIN INSERT INTO TRG_LOG (ID) VALUES (NEW.ID); RETURN NULL; END;");
-    EXPECT_TRUE(EnsureTrigger(QStringLiteral("1"), QStringLiteral("KAYDET"), QStringLiteral("TRG_T"),
+    const QString body
+        = backend() == DatabaseBackend::SQLite
+              ? QStringLiteral("INSERT INTO TRG_LOG (ID) VALUES (NEW.ID);")
+              : QStringLiteral("BEGIN INSERT INTO TRG_LOG (ID) VALUES (NEW.ID); RETURN NULL; END;");
+    EXPECT_TRUE(EnsureTrigger(QStringLiteral("1"), QStringLiteral("KAYDET"),
+                              QStringLiteral("TRG_T"),
                               {QStringLiteral("INSERT"), QStringLiteral("UPDATE")}, body));
-    EXPECT_EQ(marker(UpgradeSection, QStringLiteral("TRG_T_KAYDET 1 Trigger Olusturuldu")), QStringLiteral("1"));
+    EXPECT_EQ(marker(UpgradeSection, QStringLiteral("TRG_T_KAYDET 1 Trigger Olusturuldu")),
+              QStringLiteral("1"));
     exec(QStringLiteral("INSERT INTO TRG_T (ID, B) SELECT 1, 0 UNION ALL SELECT 2, 0"));
     exec(QStringLiteral("UPDATE TRG_T SET B = 1 WHERE ID = 2"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TRG_LOG")).toInt(), 3);
     // A trigger that cannot be created keeps its marker at "0".
-    EXPECT_FALSE(EnsureTrigger(QStringLiteral("1"), QStringLiteral("BOZUK"), QStringLiteral("TRG_T"),
-                               {QStringLiteral("INSERT")}, QStringLiteral("NOT SQL AT ALL")));
-    EXPECT_EQ(marker(UpgradeSection, QStringLiteral("TRG_T_BOZUK 1 Trigger Olusturuldu")), QStringLiteral("0"));
+    EXPECT_FALSE(EnsureTrigger(QStringLiteral("1"), QStringLiteral("BOZUK"),
+                               QStringLiteral("TRG_T"), {QStringLiteral("INSERT")},
+                               QStringLiteral("NOT SQL AT ALL")));
+    EXPECT_EQ(marker(UpgradeSection, QStringLiteral("TRG_T_BOZUK 1 Trigger Olusturuldu")),
+              QStringLiteral("0"));
 }
 
 TEST_P(SchemaUpgradeTest, ProceduresExistOnlyWhereTheBackendKeepsThem)
 {
-    const QString body = QStringLiteral("(X INTEGER) RETURNS INTEGER LANGUAGE SQL AS $body$ SELECT X + 1 $body$");
-    EXPECT_TRUE(EnsureProcedure(QStringLiteral("1"), QStringLiteral("ARTI_BIR"), body, true, false));
+    const QString body
+        = QStringLiteral("(X INTEGER) RETURNS INTEGER LANGUAGE SQL AS $body$ SELECT X + 1 $body$");
+    EXPECT_TRUE(
+        EnsureProcedure(QStringLiteral("1"), QStringLiteral("ARTI_BIR"), body, true, false));
     if (backend() == DatabaseBackend::SQLite) {
         EXPECT_EQ(marker(UpgradeSection, QStringLiteral("ARTI_BIR 1 Olusturuldu")), QString());
         return;
@@ -195,15 +225,19 @@ TEST_P(SchemaUpgradeTest, TheSetupDatabaseHasItsLanguagesSentencesAndCounter)
         return query.next() ? query.value(0) : QVariant();
     };
     EXPECT_EQ(setupScalar(QStringLiteral("SELECT COUNT(*) FROM LANGCODE")).toInt(), 8);
-    EXPECT_EQ(setupScalar(QStringLiteral("SELECT LANGNAME FROM LANGCODE WHERE LANGCODE = 'DE'")).toString(),
+    EXPECT_EQ(setupScalar(QStringLiteral("SELECT LANGNAME FROM LANGCODE WHERE LANGCODE = 'DE'"))
+                  .toString(),
               QStringLiteral("DEUTSCH"));
     const int highest = setupScalar(QStringLiteral("SELECT MAX(LANGSENTID) FROM LANGSENT")).toInt();
     EXPECT_GT(highest, 0);
-    EXPECT_EQ(setupScalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'")).toInt(),
-              highest + 10);
+    EXPECT_EQ(
+        setupScalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'"))
+            .toInt(),
+        highest + 10);
     SqlQuery duplicate(setup);
-    EXPECT_FALSE(duplicate.exec(QStringLiteral("INSERT INTO LANGSENTD (LANGSENTID, LANGCODE, CTYPE) "
-                                               "SELECT LANGSENTID, LANGCODE, CTYPE FROM LANGSENTD")));
+    EXPECT_FALSE(
+        duplicate.exec(QStringLiteral("INSERT INTO LANGSENTD (LANGSENTID, LANGCODE, CTYPE) "
+                                      "SELECT LANGSENTID, LANGCODE, CTYPE FROM LANGSENTD")));
 
     if (backend() != DatabaseBackend::SQLite)
         return;
@@ -221,40 +255,50 @@ INSTANTIATE_DB_TEST(SchemaUpgradeTest);
 TEST(SchemaTexts, SqlServerStatementsKeepTheProgramsShape)
 {
     const auto ms = CreateDialect(DatabaseBackend::SqlServer);
-    EXPECT_EQ(EnsureColumnSql(*ms, QStringLiteral("CARIISL"), {QStringLiteral("ISIM"), ColumnType::Text, 100}),
-              QStringList{QStringLiteral(
-                  "IF NOT EXISTS (SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = "
-                  "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = 'ISIM' AND SYSOBJECTS.name = 'CARIISL')  ALTER "
-                  "TABLE [CARIISL] ADD ISIM NVARCHAR(100)")});
+    EXPECT_EQ(
+        EnsureColumnSql(*ms, QStringLiteral("CARIISL"),
+                        {QStringLiteral("ISIM"), ColumnType::Text, 100}),
+        QStringList{QStringLiteral(
+            "IF NOT EXISTS (SELECT * FROM SYSCOLUMNS INNER JOIN SYSOBJECTS ON SYSOBJECTS.id = "
+            "SYSCOLUMNS.id  WHERE SYSCOLUMNS.NAME = 'ISIM' AND SYSOBJECTS.name = 'CARIISL')  ALTER "
+            "TABLE [CARIISL] ADD ISIM NVARCHAR(100)")});
     const QStringList table = ms->createTableSql(QStringLiteral("TDMENU"), QStringLiteral("MENUID"),
                                                  MenuTableColumns());
     ASSERT_EQ(table.size(), 2);
     EXPECT_TRUE(table.at(0).startsWith(QStringLiteral(
         "if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[TDMENU]') and "
-        "OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].TDMENU ( MENUID INT IDENTITY(1,1) NOT NULL, "
+        "OBJECTPROPERTY(id, N'IsUserTable') = 1) CREATE TABLE [dbo].TDMENU ( MENUID INT "
+        "IDENTITY(1,1) NOT NULL, "
         "FORMADI NVARCHAR(50), CAPTION NVARCHAR(200)")));
     EXPECT_TRUE(table.at(0).endsWith(QStringLiteral(") ON [PRIMARY]")));
-    EXPECT_EQ(table.at(1), QStringLiteral("ALTER TABLE [dbo].[TDMENU] WITH NOCHECK ADD CONSTRAINT [PK_TDMENU] "
-                                          "PRIMARY KEY  CLUSTERED \t( [MENUID] )  ON [PRIMARY] ,\tCONSTRAINT "
-                                          "[IX_TDMENU] UNIQUE  NONCLUSTERED \t(\t\t[MENUID] \t)  ON [PRIMARY] "));
-    const TriggerDdl trigger = ms->triggerDdl(QStringLiteral("MISAFIR_X"), QStringLiteral("MISAFIR"),
-                                              {QStringLiteral("INSERT"), QStringLiteral("UPDATE")},
-                                              QStringLiteral("B"));
-    EXPECT_EQ(trigger.drop, QStringList{QStringLiteral(" IF EXISTS (SELECT name FROM sysobjects WHERE name = "
-                                                       "'MISAFIR_X' AND type = 'TR') DROP TRIGGER MISAFIR_X")});
-    EXPECT_EQ(trigger.create, QStringList{QStringLiteral(" CREATE TRIGGER MISAFIR_X ON MISAFIR FOR INSERT, UPDATE AS B")});
+    EXPECT_EQ(
+        table.at(1),
+        QStringLiteral("ALTER TABLE [dbo].[TDMENU] WITH NOCHECK ADD CONSTRAINT [PK_TDMENU] "
+                       "PRIMARY KEY  CLUSTERED \t( [MENUID] )  ON [PRIMARY] ,\tCONSTRAINT "
+                       "[IX_TDMENU] UNIQUE  NONCLUSTERED \t(\t\t[MENUID] \t)  ON [PRIMARY] "));
+    const TriggerDdl trigger
+        = ms->triggerDdl(QStringLiteral("MISAFIR_X"), QStringLiteral("MISAFIR"),
+                         {QStringLiteral("INSERT"), QStringLiteral("UPDATE")}, QStringLiteral("B"));
+    EXPECT_EQ(trigger.drop,
+              QStringList{QStringLiteral(" IF EXISTS (SELECT name FROM sysobjects WHERE name = "
+                                         "'MISAFIR_X' AND type = 'TR') DROP TRIGGER MISAFIR_X")});
+    EXPECT_EQ(trigger.create, QStringList{QStringLiteral(
+                                  " CREATE TRIGGER MISAFIR_X ON MISAFIR FOR INSERT, UPDATE AS B")});
     EXPECT_EQ(ms->dropViewSql(QStringLiteral("STDIDS")), QStringLiteral(" DROP VIEW STDIDS"));
     EXPECT_EQ(ms->createViewSql(QStringLiteral("STDIDS"), QStringLiteral("SELECT 1")),
               QStringLiteral(" CREATE VIEW STDIDS AS \r\nSELECT 1"));
-    EXPECT_EQ(ms->dropRoutineSql(QStringLiteral("SPREADID")), QStringLiteral(" DROP PROCEDURE [dbo].[SPREADID]"));
+    EXPECT_EQ(ms->dropRoutineSql(QStringLiteral("SPREADID")),
+              QStringLiteral(" DROP PROCEDURE [dbo].[SPREADID]"));
     EXPECT_EQ(ms->createRoutineSql(QStringLiteral("SPREADID"), QStringLiteral("B")),
               QStringLiteral(" CREATE  PROCEDURE [dbo].[SPREADID]  \r\nB"));
     EXPECT_EQ(SetupDatabaseCreationSql(*ms).value(2),
-              QStringLiteral("ALTER  DATABASE [MORVASETUP] MODIFY FILE (NAME = MORVASETUP    , SIZE = 30MB, "
-                             "FILEGROWTH = 10%)"));
+              QStringLiteral(
+                  "ALTER  DATABASE [MORVASETUP] MODIFY FILE (NAME = MORVASETUP    , SIZE = 30MB, "
+                  "FILEGROWTH = 10%)"));
     EXPECT_EQ(SentenceCounterResetSql().value(2),
-              QStringLiteral("UPDATE SAYACLAR SET SIRANO = (SELECT MAX(LANGSENTID)+10 FROM LANGSENT) WHERE "
-                             "TABLENAME = 'LANGSENT' "));
+              QStringLiteral(
+                  "UPDATE SAYACLAR SET SIRANO = (SELECT MAX(LANGSENTID)+10 FROM LANGSENT) WHERE "
+                  "TABLENAME = 'LANGSENT' "));
 }
 
 TEST(SchemaTexts, VersionCommentCannotEndEarly)
@@ -264,5 +308,6 @@ TEST(SchemaTexts, VersionCommentCannotEndEarly)
     EXPECT_TRUE(comment.startsWith(QStringLiteral("\r\n\r\n/* Ver No:2  Created by ALİ DROP at ")));
     EXPECT_EQ(comment.count(QStringLiteral("*/")), 1);
     EXPECT_TRUE(comment.endsWith(QStringLiteral(" */")));
-    EXPECT_TRUE(VersionComment(QStringLiteral("2"), QStringLiteral("S"), at, true).contains(QStringLiteral(":2 Created by S")));
+    EXPECT_TRUE(VersionComment(QStringLiteral("2"), QStringLiteral("S"), at, true)
+                    .contains(QStringLiteral(":2 Created by S")));
 }
