@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace {
-
 class StartupSettingsTest : public ::testing::Test
 {
 protected:
@@ -45,6 +43,8 @@ protected:
 
     QTemporaryDir m_home;
 };
+
+namespace {
 
 QStringList g_status;
 void recordStatus(const QString &text, int panel)

@@ -8,8 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace {
-
 class DatabaseIniTest : public ::testing::Test
 {
 protected:
@@ -30,8 +28,6 @@ protected:
 
     QTemporaryDir m_home;
 };
-
-} // namespace
 
 TEST(PasswordScramble, RoundTripsAndPutsTheLastCharacterFirst)
 {
