@@ -112,31 +112,31 @@ public:
     {
         return QStringLiteral("SELECT table_name FROM information_schema.tables "
                               "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE' "
-                              "AND table_name = LOWER(%1)")
+                              "AND table_name = LOWER(%1 COLLATE \"C\")")
             .arg(stringLiteral(table));
     }
     QString columnExistsSql(const QString &table, const QString &column) const override
     {
         return QStringLiteral("SELECT column_name FROM information_schema.columns "
-                              "WHERE table_schema = current_schema() AND table_name = LOWER(%1) "
-                              "AND column_name = LOWER(%2)")
+                              "WHERE table_schema = current_schema() AND table_name = LOWER(%1 COLLATE \"C\") "
+                              "AND column_name = LOWER(%2 COLLATE \"C\")")
             .arg(stringLiteral(table), stringLiteral(column));
     }
     QString viewExistsSql(const QString &view) const override
     {
         return QStringLiteral("SELECT table_name FROM information_schema.views "
-                              "WHERE table_schema = current_schema() AND table_name = LOWER(%1)")
+                              "WHERE table_schema = current_schema() AND table_name = LOWER(%1 COLLATE \"C\")")
             .arg(stringLiteral(view));
     }
     QString triggerExistsSql(const QString &trigger) const override
     {
         return QStringLiteral("SELECT tgname FROM pg_trigger WHERE NOT tgisinternal "
-                              "AND tgname = LOWER(%1)")
+                              "AND tgname = LOWER(%1 COLLATE \"C\")")
             .arg(stringLiteral(trigger));
     }
     QString routineExistsSql(const QString &routine) const override
     {
-        return QStringLiteral("SELECT proname FROM pg_proc WHERE proname = LOWER(%1)")
+        return QStringLiteral("SELECT proname FROM pg_proc WHERE proname = LOWER(%1 COLLATE \"C\")")
             .arg(stringLiteral(routine));
     }
     QString listTablesSql() const override
@@ -147,7 +147,7 @@ public:
     }
     QString databaseExistsSql(const QString &database) const override
     {
-        return QStringLiteral("SELECT datname FROM pg_database WHERE datname = LOWER(%1)")
+        return QStringLiteral("SELECT datname FROM pg_database WHERE datname = LOWER(%1 COLLATE \"C\")")
             .arg(stringLiteral(database));
     }
     QString listDatabasesSql() const override
@@ -169,6 +169,21 @@ public:
         return QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE %3 RETURNING %2")
             .arg(table, column, where);
     }
+
+    QString tableColumnsSql(const QString &table) const override
+    {
+        return QStringLiteral(
+                   "SELECT UPPER(a.attname), COALESCE(array_position(CAST(i.indkey AS smallint ARRAY), a.attnum) + 1 "
+                   "- array_lower(CAST(i.indkey AS smallint ARRAY), 1), 0), "
+                   "CASE WHEN a.attidentity <> '' OR pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%' "
+                   "THEN 1 ELSE 0 END FROM pg_attribute a "
+                   "LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+                   "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                   "WHERE a.attrelid = to_regclass(LOWER(%1 COLLATE \"C\")) AND a.attnum > 0 "
+                   "AND NOT a.attisdropped ORDER BY a.attnum")
+            .arg(stringLiteral(table));
+    }
+    bool nullsFirstAscending() const override { return false; }
 
     SqlErrorKind classifyError(const QSqlError &error) const override
     {
