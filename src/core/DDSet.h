@@ -185,6 +185,7 @@ private:
     void setFieldValue(const TField &field, const QVariant &value);
 
     struct Composition;
+    SelectSpec buildSpec() const;
     bool prepareOpen(Composition *composition);
     bool startReading(const Composition &composition);
     bool bindFields();

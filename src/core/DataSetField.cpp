@@ -34,14 +34,12 @@ QDateTime dateTimeFromText(const QString &text, bool *ok)
     return {};
 }
 
-QDateTime wallClock(const QVariant &value, bool *ok)
+QDateTime dateTimeOf(const QVariant &value, bool *ok)
 {
     *ok = true;
     switch (value.metaType().id()) {
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return QDateTime(dt.date(), dt.time());
-    }
+    case QMetaType::QDateTime:
+        return value.toDateTime();
     case QMetaType::QDate:
         return QDateTime(value.toDate(), QTime(0, 0));
     case QMetaType::QString:
@@ -50,6 +48,36 @@ QDateTime wallClock(const QVariant &value, bool *ok)
         *ok = false;
         return {};
     }
+}
+
+// "dd.MM.yyyy", with " HH:mm:ss" unless the time is midnight; written out by hand because the
+// format parser is slow enough to matter when a grid shows thousands of dates.
+QString dateTimeText(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return {};
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const bool withTime = t != QTime(0, 0);
+    QString text(withTime ? 19 : 10, QLatin1Char('0'));
+    auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = QLatin1Char(char('0' + value % 10));
+    };
+    put(0, d.day(), 2);
+    text[2] = QLatin1Char('.');
+    put(3, d.month(), 2);
+    text[5] = QLatin1Char('.');
+    put(6, d.year(), 4);
+    if (withTime) {
+        text[10] = QLatin1Char(' ');
+        put(11, t.hour(), 2);
+        text[13] = QLatin1Char(':');
+        put(14, t.minute(), 2);
+        text[16] = QLatin1Char(':');
+        put(17, t.second(), 2);
+    }
+    return text;
 }
 
 double numberFrom(const QVariant &value, bool *ok)
@@ -126,23 +154,34 @@ QString FieldText(const QVariant &value, FieldKind kind)
 {
     if (value.isNull() || !value.isValid())
         return {};
+    const int type = value.metaType().id();
+    // The common cases straight from the driver's types; the rest converts first.
+    if (type == QMetaType::QString && (kind == FieldKind::String || kind == FieldKind::Memo))
+        return value.toString();
+    if ((type == QMetaType::LongLong || type == QMetaType::Int)
+        && (kind == FieldKind::Integer || kind == FieldKind::AutoInc || kind == FieldKind::SmallInt
+            || kind == FieldKind::LargeInt))
+        return QString::number(value.toLongLong());
     QVariant v;
     if (!ConvertFieldValue(value, kind, &v))
         v = value;
     switch (kind) {
     case FieldKind::Float:
     case FieldKind::Money:
-        return turkishNumbers().toString(v.toDouble(), 'g', 15);
+        // Up to 15 significant digits with a decimal comma and no grouping, as the Turkish
+        // desktop writes numbers.
+        return QString::number(v.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     case FieldKind::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldKind::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0))
-            return dt.toString(QStringLiteral("dd.MM.yyyy"));
-        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    }
+    case FieldKind::DateTime:
+        return dateTimeText(v.toDateTime());
     case FieldKind::Blob:
         return QStringLiteral("(BLOB)");
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+    case FieldKind::LargeInt:
+        return QString::number(v.toLongLong());
     default:
         return v.toString();
     }
@@ -223,7 +262,7 @@ bool ConvertFieldValue(const QVariant &value, FieldKind kind, QVariant *converte
             *converted = QVariant();
             return true;
         }
-        const QDateTime dt = wallClock(value, &ok);
+        const QDateTime dt = dateTimeOf(value, &ok);
         if (!ok || !dt.isValid())
             return false;
         *converted = dt;
