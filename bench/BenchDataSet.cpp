@@ -149,7 +149,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
     const char *name = postgres ? "PostgreSQL" : "SQLite";
     ListTimes small, large;
     for (const int rows : {10000, 1000000}) {
-        const QString database = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(rows);
+        const QString database
+            = QStringLiteral("bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(rows);
         ListTimes times;
         {
             TVorlindDB db(QStringLiteral("bench-%1").arg(rows));
@@ -177,7 +178,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 void runCounters(const QString &server)
 {
-    const QString database = QStringLiteral("bench_%1_counters").arg(QCoreApplication::applicationPid());
+    const QString database
+        = QStringLiteral("bench_%1_counters").arg(QCoreApplication::applicationPid());
     {
         TVorlindDB db(QStringLiteral("bench-counters"));
         const QString error = OpenBenchDatabase(db, true, server, {}, database);
@@ -189,8 +191,8 @@ void runCounters(const QString &server)
             return;
         }
     }
-    const ConnectionParams params{DatabaseBackend::PostgreSQL, server, QStringLiteral("postgres"),
-                                  {}, database};
+    const ConnectionParams params{
+        DatabaseBackend::PostgreSQL, server, QStringLiteral("postgres"), {}, database};
     for (const int connections : {1, 4}) {
         std::atomic<int> drawn{0};
         std::atomic<int> failed{0};

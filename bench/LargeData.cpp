@@ -11,7 +11,10 @@ namespace {
 QString maintenanceRun(const QString &server, const QString &sql)
 {
     TVorlindDB maintenance(QStringLiteral("bench-maintenance"));
-    maintenance.setParams({DatabaseBackend::PostgreSQL, server, QStringLiteral("postgres"), {},
+    maintenance.setParams({DatabaseBackend::PostgreSQL,
+                           server,
+                           QStringLiteral("postgres"),
+                           {},
                            QStringLiteral("postgres")});
     QString error;
     if (!maintenance.open(&error))
@@ -27,12 +30,14 @@ QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
 {
     if (postgres) {
         maintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
-        const QString error = maintenanceRun(server, QStringLiteral("CREATE DATABASE %1").arg(name));
+        const QString error
+            = maintenanceRun(server, QStringLiteral("CREATE DATABASE %1").arg(name));
         if (!error.isEmpty())
             return error;
         db.setParams({DatabaseBackend::PostgreSQL, server, QStringLiteral("postgres"), {}, name});
     } else {
-        db.setParams({DatabaseBackend::SQLite, {}, {}, {}, folder + QLatin1Char('/') + name + ".db"});
+        db.setParams(
+            {DatabaseBackend::SQLite, {}, {}, {}, folder + QLatin1Char('/') + name + ".db"});
     }
     QString error;
     db.open(&error);
@@ -54,16 +59,19 @@ QString CreateBenchTable(TVorlindDB &db, int rows)
                                    "TARIH %5, GRUP %6)")
                         .arg(key, d.columnType(ColumnType::Text, 20),
                              d.columnType(ColumnType::Text, 40), d.columnType(ColumnType::Money),
-                             d.columnType(ColumnType::DateTime), d.columnType(ColumnType::Integer))))
+                             d.columnType(ColumnType::DateTime),
+                             d.columnType(ColumnType::Integer))))
         return query.failure().text;
-    const QString fill =
-        QStringLiteral("WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) "
-                       "INSERT INTO BENCH_LISTE (KODU, ADI, TUTAR, TARIH, GRUP) "
-                       "SELECT %2, %3, N * 1.25, %4, N % 10 FROM S")
-            .arg(rows)
-            .arg(d.concat({QStringLiteral("'K'"), QStringLiteral("CAST(N AS VARCHAR(12))")}),
-                 d.concat({QStringLiteral("'Müşteri '"), QStringLiteral("CAST(N % 997 AS VARCHAR(12))")}),
-                 d.dateLiteral(QDate(2011, 3, 25)));
+    const QString fill
+        = QStringLiteral(
+              "WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) "
+              "INSERT INTO BENCH_LISTE (KODU, ADI, TUTAR, TARIH, GRUP) "
+              "SELECT %2, %3, N * 1.25, %4, N % 10 FROM S")
+              .arg(rows)
+              .arg(d.concat({QStringLiteral("'K'"), QStringLiteral("CAST(N AS VARCHAR(12))")}),
+                   d.concat({QStringLiteral("'Müşteri '"),
+                             QStringLiteral("CAST(N % 997 AS VARCHAR(12))")}),
+                   d.dateLiteral(QDate(2011, 3, 25)));
     if (!query.exec(fill))
         return query.failure().text;
     if (db.backend() == DatabaseBackend::PostgreSQL)

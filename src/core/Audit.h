@@ -22,10 +22,10 @@ struct AuditField
 // The texts of a LOG row written by a data set.
 struct AuditRow
 {
-    QString operation;  // EKLE, YENILE or SIL
-    QString recordNo;   // first field's text, 25 characters
-    QString change;     // DEGISIKLIK, 100 characters
-    QString content;    // ICERIK1
+    QString operation; // EKLE, YENILE or SIL
+    QString recordNo;  // first field's text, 25 characters
+    QString change;    // DEGISIKLIK, 100 characters
+    QString content;   // ICERIK1
 };
 
 // The row for a saved record: "EKLE" for a new one, "YENILE" for a change; nullopt for a change

@@ -43,9 +43,10 @@ CounterDraw drawOnce(TVorlindDB &db, const QString &name, const QString &seedTab
 
     int value = 1;
     if (!seedColumn.isEmpty()) {
-        if (!SqlDialect::isPlainIdentifier(seedTable) || !SqlDialect::isPlainIdentifier(seedColumn)) {
-            draw.error = QStringLiteral("Geçersiz tablo ya da alan adı: ") + seedTable + QLatin1Char('.')
-                         + seedColumn;
+        if (!SqlDialect::isPlainIdentifier(seedTable)
+            || !SqlDialect::isPlainIdentifier(seedColumn)) {
+            draw.error = QStringLiteral("Geçersiz tablo ya da alan adı: ") + seedTable
+                         + QLatin1Char('.') + seedColumn;
             return draw;
         }
         if (!query.exec(QStringLiteral("SELECT MAX([%1]) FROM [%2]").arg(seedColumn, seedTable))) {

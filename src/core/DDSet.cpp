@@ -46,7 +46,8 @@ struct TDDSet::Composition
 
 TDDSet::TDDSet(QObject *parent)
     : QObject(parent)
-{}
+{
+}
 
 TDDSet::~TDDSet()
 {
@@ -206,8 +207,8 @@ bool TDDSet::prepareOpen(Composition *composition)
     }
     composition->composed = true;
     composition->spec = spec;
-    for (QString *part : {&composition->spec.columns, &composition->spec.from,
-                          &composition->spec.conditions}) {
+    for (QString *part :
+         {&composition->spec.columns, &composition->spec.from, &composition->spec.conditions}) {
         const BoundText bound = BindParameters(*part, {}, m_params);
         *part = bound.sql;
         composition->specBinds.append(bound.binds);
@@ -243,14 +244,15 @@ bool TDDSet::startReading(const Composition &composition)
             for (OrderTerm &term : terms)
                 term.notNull = key.contains(term.column);
             for (const QString &column : key) {
-                const bool ordered = std::any_of(terms.cbegin(), terms.cend(),
-                                                 [&](const OrderTerm &t) { return t.column == column; });
+                const bool ordered
+                    = std::any_of(terms.cbegin(), terms.cend(),
+                                  [&](const OrderTerm &t) { return t.column == column; });
                 if (!ordered)
                     terms.append({column, false, true});
             }
-            const bool allSelected = std::all_of(terms.cbegin(), terms.cend(), [&](const OrderTerm &t) {
-                return selected->contains(t.column);
-            });
+            const bool allSelected
+                = std::all_of(terms.cbegin(), terms.cend(),
+                              [&](const OrderTerm &t) { return selected->contains(t.column); });
             if (allSelected)
                 reader = CreateKeysetReader(*m_db, composition.spec, composition.specBinds, terms,
                                             options);
@@ -298,8 +300,8 @@ bool TDDSet::bindFields()
                 for (const auto &g : m_allFields)
                     g->m_index = -1;
                 m_fields.clear();
-                setFailure(SqlErrorKind::Other, QStringLiteral("%1: Alan bulunamadı: %2")
-                                                    .arg(objectName(), f->name()));
+                setFailure(SqlErrorKind::Other,
+                           QStringLiteral("%1: Alan bulunamadı: %2").arg(objectName(), f->name()));
                 return false;
             }
             f->m_index = static_cast<int>(m_fields.size());
@@ -409,7 +411,8 @@ void TDDSet::appendRows(QList<QVariantList> &rows)
 {
     remapRows(rows);
     if (!m_postedKeys.isEmpty()) {
-        rows.removeIf([this](const QVariantList &row) { return m_postedKeys.remove(keyText(row)); });
+        rows.removeIf(
+            [this](const QVariantList &row) { return m_postedKeys.remove(keyText(row)); });
     }
     if (rows.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include "core/DataSetField.h"
 #include "core/SelectComposer.h"
 #include "core/SqlQuery.h"
+#include "core/VorlindDB.h"
 
 #include <QFlags>
 #include <QHash>
@@ -17,7 +18,6 @@
 
 class DataSetReader;
 class SqlDialect;
-class TVorlindDB;
 struct TableInfo;
 
 // The one data set class: composes its SELECT from the e-properties each time it opens, reads
@@ -66,7 +66,7 @@ public:
     UpdateKinds eAllowedUpdateKinds = UpdateKinds(ukModify | ukInsert | ukDelete);
 
     // The connection; without one the data set uses FSDM->DB when it opens.
-    TVorlindDB *connection() const { return m_db; }
+    TVorlindDB *connection() const { return m_db.data(); }
     void setConnection(TVorlindDB *db);
     // Seconds; 0 keeps the connection's command time-out.
     int commandTimeout = 0;
@@ -112,7 +112,10 @@ public:
     // As findField; a name that is not a field raises EException.
     TField *fieldByName(const QString &name) const;
     QVariant value(const QString &name) const { return fieldByName(name)->value(); }
-    void setValue(const QString &name, const QVariant &value) { fieldByName(name)->setValue(value); }
+    void setValue(const QString &name, const QVariant &value)
+    {
+        fieldByName(name)->setValue(value);
+    }
     QVariant oldValue(const QString &name) const { return fieldByName(name)->oldValue(); }
     bool modified() const { return m_modified; }
 
@@ -215,7 +218,7 @@ private:
     void masterMoved();
     QVariant masterValue() const;
 
-    TVorlindDB *m_db = nullptr;
+    QPointer<TVorlindDB> m_db; // the connection may end first
     QString m_commandText;
     QVariantList m_commandBinds;
     std::unique_ptr<SelectSpec> m_keptSpec; // the composition behind a kept command text

@@ -139,8 +139,9 @@ void TDDSet::applyZeroDefaults()
 bool TDDSet::post()
 {
     if (m_state != State::Edit && m_state != State::Insert) {
-        setFailure(SqlErrorKind::Other,
-                   QStringLiteral("%1: Kayıt düzenleme ya da ekleme durumunda değil").arg(objectName()));
+        setFailure(
+            SqlErrorKind::Other,
+            QStringLiteral("%1: Kayıt düzenleme ya da ekleme durumunda değil").arg(objectName()));
         return false;
     }
     m_lastError = {};

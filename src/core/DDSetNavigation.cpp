@@ -48,8 +48,8 @@ void TDDSet::setFieldValue(const TField &field, const QVariant &value)
     if (field.m_index < 0)
         throw EException(QStringLiteral("%1: Alan bulunamadı: %2").arg(objectName(), field.name()));
     if (m_state != State::Edit && m_state != State::Insert)
-        throw EException(QStringLiteral("%1: Kayıt düzenleme ya da ekleme durumunda değil")
-                             .arg(objectName()));
+        throw EException(
+            QStringLiteral("%1: Kayıt düzenleme ya da ekleme durumunda değil").arg(objectName()));
     QVariant converted;
     if (!ConvertFieldValue(value, field.kind(), &converted))
         throw EException(QStringLiteral("Geçersiz değer; Alan: %1, Değer: %2")

@@ -66,7 +66,7 @@ QString AlterColumnType(const SqlDialect &dialect, FieldKind kind, int size)
 
 int TDDSet::SayacBul()
 {
-    TVorlindDB *db = m_db ? m_db : (FSDM ? FSDM->DB : nullptr);
+    TVorlindDB *db = m_db ? m_db.data() : (FSDM ? FSDM->DB : nullptr);
     const QString table = stripBrackets(TableNameFind());
     const QString firstField = m_fields.empty() ? QString() : m_fields.front()->name();
     if (!db || firstField.isEmpty()) {
@@ -96,7 +96,7 @@ bool TDDSet::RepairCounter(const SqlFailure &failure)
 
 bool TDDSet::AlterTable()
 {
-    TVorlindDB *db = m_db ? m_db : (FSDM ? FSDM->DB : nullptr);
+    TVorlindDB *db = m_db ? m_db.data() : (FSDM ? FSDM->DB : nullptr);
     if (!db || !SqlDialect::isPlainIdentifier(eTableName))
         return false;
     const SqlDialect &dialect = db->dialect();
@@ -115,7 +115,8 @@ bool TDDSet::AlterTable()
             continue;
         const QString type = AlterColumnType(dialect, f->kind(), f->size());
         if (type.isEmpty() || !SqlDialect::isPlainIdentifier(f->name())) {
-            Prompts().showPlain(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :") + f->name());
+            Prompts().showPlain(QStringLiteral("Bu Alan Tipi Bulunamadı; Field Name :")
+                                + f->name());
             continue;
         }
         SqlQuery alter(*db);

@@ -37,8 +37,7 @@ QString TDDSet::writableTable(TableInfo *info)
     *info = ReadTableInfo(*m_db, table, &failure);
     if (!info->exists()) {
         setFailure(failure.failed() ? failure.kind : SqlErrorKind::MissingObject,
-                   failure.failed() ? failure.text
-                                    : QStringLiteral("Tablo bulunamadı: ") + table);
+                   failure.failed() ? failure.text : QStringLiteral("Tablo bulunamadı: ") + table);
         return {};
     }
     m_tableKey = info->primaryKey;
@@ -73,8 +72,9 @@ bool TDDSet::writeRecord(bool inserting)
         return false;
     const QList<int> keys = keyColumns();
     if (!inserting && keys.isEmpty()) {
-        setFailure(SqlErrorKind::Other, QStringLiteral("%1: Anahtar alan bulunamadı: %2")
-                                            .arg(objectName(), keyFields().join(QLatin1String(", "))));
+        setFailure(SqlErrorKind::Other,
+                   QStringLiteral("%1: Anahtar alan bulunamadı: %2")
+                       .arg(objectName(), keyFields().join(QLatin1String(", "))));
         return false;
     }
     Transaction transaction(*m_db);
@@ -138,9 +138,9 @@ bool TDDSet::writeRecord(bool inserting)
                     binds.append(old);
                 }
             }
-            const QString sql = QLatin1String("UPDATE ") + bracketName(table) + QLatin1String(" SET ")
-                                + columns.join(QLatin1String(", ")) + QLatin1String(" WHERE ")
-                                + where.join(QLatin1String(" AND "));
+            const QString sql = QLatin1String("UPDATE ") + bracketName(table)
+                                + QLatin1String(" SET ") + columns.join(QLatin1String(", "))
+                                + QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
             if (!query.exec(sql, binds)) {
                 setFailure(query.failure().kind, failureText(query.failure()));
                 return false;
@@ -156,7 +156,8 @@ bool TDDSet::writeRecord(bool inserting)
     if (!m_db->eUserCode.isEmpty()) {
         QList<AuditField> fields;
         for (const TField *f : m_fields)
-            fields.append({f->name(), f->kind(), m_oldRow.at(f->index()), m_editRow.at(f->index())});
+            fields.append(
+                {f->name(), f->kind(), m_oldRow.at(f->index()), m_editRow.at(f->index())});
         if (const std::optional<AuditRow> row = PostAuditRow(fields, !inserting)) {
             QString error;
             if (!WriteAuditRow(*m_db, TableNameFind(), *row, &error))
@@ -178,8 +179,9 @@ bool TDDSet::writeDelete()
         return false;
     const QList<int> keys = keyColumns();
     if (keys.isEmpty()) {
-        setFailure(SqlErrorKind::Other, QStringLiteral("%1: Anahtar alan bulunamadı: %2")
-                                            .arg(objectName(), keyFields().join(QLatin1String(", "))));
+        setFailure(SqlErrorKind::Other,
+                   QStringLiteral("%1: Anahtar alan bulunamadı: %2")
+                       .arg(objectName(), keyFields().join(QLatin1String(", "))));
         return false;
     }
     const QVariantList &row = m_rows.at(m_current);

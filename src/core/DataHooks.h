@@ -18,8 +18,7 @@ public:
 
 // Handlers attached to an event point, run in the order they were added. add() returns an id
 // for remove(); a handler may remove itself while it runs.
-template<typename... Args>
-class HookList
+template <typename... Args> class HookList
 {
 public:
     using Handler = std::function<void(Args...)>;

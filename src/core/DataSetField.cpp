@@ -193,8 +193,8 @@ bool ConvertFieldValue(const QVariant &value, FieldKind kind, QVariant *converte
         *converted = QVariant();
         return true;
     }
-    const bool emptyText = value.metaType().id() == QMetaType::QString
-                           && value.toString().trimmed().isEmpty();
+    const bool emptyText
+        = value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty();
     bool ok = true;
     switch (kind) {
     case FieldKind::SmallInt:
@@ -307,7 +307,8 @@ TField::TField(TDDSet *dataSet, const QString &name, FieldKind kind, int size, b
     , m_kind(kind)
     , m_size(size)
     , m_declared(declared)
-{}
+{
+}
 
 QVariant TField::value() const
 {

@@ -14,9 +14,7 @@ DataSetModel::DataSetModel(TDDSet *dataSet, QObject *parent)
         notify([this] { endResetModel(); });
     });
     connect(dataSet, &TDDSet::rowsAboutToBeAppended, this,
-            [this](int first, int last) {
-                notify([&] { beginInsertRows({}, first, last); });
-            });
+            [this](int first, int last) { notify([&] { beginInsertRows({}, first, last); }); });
     connect(dataSet, &TDDSet::rowsAppended, this, [this] {
         takeCounts();
         notify([this] { endInsertRows(); });

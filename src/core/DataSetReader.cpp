@@ -2,6 +2,7 @@
 
 #include "core/VorlindDB.h"
 
+#include <QPointer>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -26,13 +27,14 @@ class CursorReader final : public DataSetReader
 public:
     CursorReader(TVorlindDB &db, const QString &sql, const QVariantList &binds,
                  const StatementOptions &options, std::function<void(bool)> drain)
-        : m_db(db)
+        : m_db(&db)
         , m_sql(sql)
         , m_binds(binds)
         , m_options(options)
         , m_drain(std::move(drain))
         , m_query(db)
-    {}
+    {
+    }
 
     ~CursorReader() override { stop(); }
 
@@ -54,8 +56,8 @@ public:
         readColumns(m_query);
         if (!fetch(rows, out, failure))
             return false;
-        if (!m_ended && m_db.backend() == DatabaseBackend::PostgreSQL) {
-            m_db.setPendingReader(this, [this](bool keepReading) {
+        if (!m_ended && m_db->backend() == DatabaseBackend::PostgreSQL) {
+            m_db->setPendingReader(this, [this](bool keepReading) {
                 m_registered = false;
                 m_drain(keepReading);
             });
@@ -85,8 +87,12 @@ public:
 
     void stop() override
     {
+        if (!m_db) {
+            m_ended = true;
+            return;
+        }
         if (m_registered) {
-            m_db.releasePendingReader(this);
+            m_db->releasePendingReader(this);
             m_registered = false;
         }
         if (!m_ended) {
@@ -101,9 +107,10 @@ private:
     // transaction only: the cancelled statement's error would end the transaction.
     void cancelOnServer()
     {
-        if (m_db.backend() != DatabaseBackend::PostgreSQL || m_db.inTransaction() || !m_db.isOpen())
+        if (m_db->backend() != DatabaseBackend::PostgreSQL || m_db->inTransaction()
+            || !m_db->isOpen())
             return;
-        const QVariant handle = m_db.database().driver()->handle();
+        const QVariant handle = m_db->database().driver()->handle();
         if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
             return;
         PGconn *connection = *static_cast<PGconn *const *>(handle.data());
@@ -116,7 +123,7 @@ private:
         }
     }
 
-    TVorlindDB &m_db;
+    QPointer<TVorlindDB> m_db; // the connection may end before the data set
     QString m_sql;
     QVariantList m_binds;
     StatementOptions m_options;

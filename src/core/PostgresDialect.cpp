@@ -4,7 +4,8 @@
 namespace {
 
 // Names are created unquoted and fold to lower case; quoting writes them in lower case too,
-// so reserved words like USER and TABLE name the same objects.
+// so reserved words like USER and TABLE name the same objects. Catalogue texts fold names with
+// the C collation: the database's Turkish collation would make "I" a dotless "ı".
 class PostgresDialect final : public SqlDialect
 {
 public:
@@ -118,14 +119,16 @@ public:
     QString columnExistsSql(const QString &table, const QString &column) const override
     {
         return QStringLiteral("SELECT column_name FROM information_schema.columns "
-                              "WHERE table_schema = current_schema() AND table_name = LOWER(%1 COLLATE \"C\") "
+                              "WHERE table_schema = current_schema() "
+                              "AND table_name = LOWER(%1 COLLATE \"C\") "
                               "AND column_name = LOWER(%2 COLLATE \"C\")")
             .arg(stringLiteral(table), stringLiteral(column));
     }
     QString viewExistsSql(const QString &view) const override
     {
         return QStringLiteral("SELECT table_name FROM information_schema.views "
-                              "WHERE table_schema = current_schema() AND table_name = LOWER(%1 COLLATE \"C\")")
+                              "WHERE table_schema = current_schema() "
+                              "AND table_name = LOWER(%1 COLLATE \"C\")")
             .arg(stringLiteral(view));
     }
     QString triggerExistsSql(const QString &trigger) const override
@@ -147,7 +150,8 @@ public:
     }
     QString databaseExistsSql(const QString &database) const override
     {
-        return QStringLiteral("SELECT datname FROM pg_database WHERE datname = LOWER(%1 COLLATE \"C\")")
+        return QStringLiteral("SELECT datname FROM pg_database "
+                              "WHERE datname = LOWER(%1 COLLATE \"C\")")
             .arg(stringLiteral(database));
     }
     QString listDatabasesSql() const override
@@ -173,9 +177,11 @@ public:
     QString tableColumnsSql(const QString &table) const override
     {
         return QStringLiteral(
-                   "SELECT UPPER(a.attname), COALESCE(array_position(CAST(i.indkey AS smallint ARRAY), a.attnum) + 1 "
+                   "SELECT UPPER(a.attname), "
+                   "COALESCE(array_position(CAST(i.indkey AS smallint ARRAY), a.attnum) + 1 "
                    "- array_lower(CAST(i.indkey AS smallint ARRAY), 1), 0), "
-                   "CASE WHEN a.attidentity <> '' OR pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%' "
+                   "CASE WHEN a.attidentity <> '' "
+                   "OR pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%' "
                    "THEN 1 ELSE 0 END FROM pg_attribute a "
                    "LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
                    "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "

@@ -182,8 +182,8 @@ QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms
     for (qsizetype i = 0; i < terms.size(); ++i) {
         const OrderTerm &t = terms.at(i);
         const QString column = bracketed(t.column);
-        const bool nullsFirst = t.descending ? !dialect.nullsFirstAscending()
-                                             : dialect.nullsFirstAscending();
+        const bool nullsFirst
+            = t.descending ? !dialect.nullsFirstAscending() : dialect.nullsFirstAscending();
         const QVariant &value = last.at(i);
         QString after;
         QVariantList afterBinds;
@@ -194,8 +194,8 @@ QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms
         } else {
             const QString op = t.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
             after = nullsFirst || t.notNull ? column + op
-                               : QLatin1Char('(') + column + op + QLatin1String(" OR ") + column
-                                     + QLatin1String(" IS NULL)");
+                                            : QLatin1Char('(') + column + op + QLatin1String(" OR ")
+                                                  + column + QLatin1String(" IS NULL)");
             afterBinds.append(value);
         }
         QStringList conjuncts;

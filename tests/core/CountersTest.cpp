@@ -19,7 +19,8 @@ TEST_P(CountersTest, NumbersHandedOutAndStored)
     // No counter yet: seeded from MAX + 1, and the next one is stored.
     EXPECT_EQ(ds.SayacBul(), 42);
     auto stored = [&](const QString &name) {
-        return scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = ?"), {name}).toInt();
+        return scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = ?"), {name})
+            .toInt();
     };
     EXPECT_EQ(stored(QStringLiteral("CARI")), 43);
     EXPECT_EQ(ds.SayacBul(), 43);
@@ -33,7 +34,8 @@ TEST_P(CountersTest, NumbersHandedOutAndStored)
     EXPECT_EQ(NextCounter(QStringLiteral("YENI'SAYAC"), m_sdm->DB), 2);
 
     // An empty table starts at 1.
-    exec(QStringLiteral("CREATE TABLE BOS (BOSID %1 NOT NULL PRIMARY KEY)").arg(type(ColumnType::Integer)));
+    exec(QStringLiteral("CREATE TABLE BOS (BOSID %1 NOT NULL PRIMARY KEY)")
+             .arg(type(ColumnType::Integer)));
     TDDSet empty;
     empty.eTableName = QStringLiteral("BOS");
     ASSERT_TRUE(empty.open());

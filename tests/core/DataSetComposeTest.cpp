@@ -73,7 +73,8 @@ TEST(DataSetCompose, SqlServerTextsKeepTheirExactShape)
              d.eFilter = QStringLiteral("TIP = 'KASA'");
              d.eOrder = QStringLiteral("ADI DESC");
          },
-         "SELECT DISTINCT TOP 25 KODU, ADI FROM [CARI] WHERE ( (TIP = 'KASA') ) ORDER BY ADI DESC "},
+         "SELECT DISTINCT TOP 25 KODU, ADI FROM [CARI] WHERE ( (TIP = 'KASA') ) ORDER BY ADI "
+         "DESC "},
         {"top without columns",
          [](TDDSet &d) {
              d.eTableName = QStringLiteral("LOG");
@@ -135,12 +136,18 @@ TEST(DataSetCompose, ParametersBecomePositionalInTextOrder)
     QHash<QString, QVariant> named{{QStringLiteral("KODU"), QStringLiteral("A")},
                                    {QStringLiteral("ID"), 7}};
     const Case cases[] = {
-        {"SELECT * FROM T WHERE KODU = :kodu AND X = ? AND ID = :ID", {5},
-         "SELECT * FROM T WHERE KODU = ? AND X = ? AND ID = ?", {QStringLiteral("A"), 5, 7}},
-        {"SELECT ':KODU', \"a:b\", [c:d] FROM T -- :KODU\nWHERE A::int = 1", {},
-         "SELECT ':KODU', \"a:b\", [c:d] FROM T -- :KODU\nWHERE A::int = 1", {}},
-        {"SELECT '12:30' /* :ID */ FROM T WHERE B = :MISSING", {},
-         "SELECT '12:30' /* :ID */ FROM T WHERE B = ?", {QVariant()}},
+        {"SELECT * FROM T WHERE KODU = :kodu AND X = ? AND ID = :ID",
+         {5},
+         "SELECT * FROM T WHERE KODU = ? AND X = ? AND ID = ?",
+         {QStringLiteral("A"), 5, 7}},
+        {"SELECT ':KODU', \"a:b\", [c:d] FROM T -- :KODU\nWHERE A::int = 1",
+         {},
+         "SELECT ':KODU', \"a:b\", [c:d] FROM T -- :KODU\nWHERE A::int = 1",
+         {}},
+        {"SELECT '12:30' /* :ID */ FROM T WHERE B = :MISSING",
+         {},
+         "SELECT '12:30' /* :ID */ FROM T WHERE B = ?",
+         {QVariant()}},
     };
     for (const Case &c : cases) {
         const BoundText bound = BindParameters(QString::fromUtf8(c.sql), c.positional, named);
@@ -166,7 +173,8 @@ TEST(DataSetCompose, OrderListsThatPageByKeyset)
 
 TEST(DataSetCompose, KeysetConditionFollowsEachDialectsNullOrder)
 {
-    const QList<OrderTerm> terms{{QStringLiteral("ADI"), false}, {QStringLiteral("ID"), false, true}};
+    const QList<OrderTerm> terms{{QStringLiteral("ADI"), false},
+                                 {QStringLiteral("ID"), false, true}};
     struct Case
     {
         DatabaseBackend backend;
@@ -175,10 +183,18 @@ TEST(DataSetCompose, KeysetConditionFollowsEachDialectsNullOrder)
         int binds;
     };
     const Case cases[] = {
-        {DatabaseBackend::SQLite, {QStringLiteral("A"), 3}, "[ADI] > ? OR ([ADI] = ? AND [ID] > ?)", 3},
-        {DatabaseBackend::SQLite, {QVariant(), 3}, "[ADI] IS NOT NULL OR ([ADI] IS NULL AND [ID] > ?)", 1},
-        {DatabaseBackend::PostgreSQL, {QStringLiteral("A"), 3},
-         "([ADI] > ? OR [ADI] IS NULL) OR ([ADI] = ? AND [ID] > ?)", 3},
+        {DatabaseBackend::SQLite,
+         {QStringLiteral("A"), 3},
+         "[ADI] > ? OR ([ADI] = ? AND [ID] > ?)",
+         3},
+        {DatabaseBackend::SQLite,
+         {QVariant(), 3},
+         "[ADI] IS NOT NULL OR ([ADI] IS NULL AND [ID] > ?)",
+         1},
+        {DatabaseBackend::PostgreSQL,
+         {QStringLiteral("A"), 3},
+         "([ADI] > ? OR [ADI] IS NULL) OR ([ADI] = ? AND [ID] > ?)",
+         3},
         {DatabaseBackend::PostgreSQL, {QVariant(), 3}, "([ADI] IS NULL AND [ID] > ?)", 1},
     };
     for (const Case &c : cases) {
@@ -203,10 +219,14 @@ TEST(DataSetCompose, AlterTableColumnTypesOnSqlServer)
         int size;
         const char *type;
     };
-    const Case cases[] = {{FieldKind::String, 30, "NVarChar (30)"}, {FieldKind::Memo, 0, "NText"},
-                          {FieldKind::Blob, 0, "IMAGE"},          {FieldKind::SmallInt, 0, "SMALLINT"},
-                          {FieldKind::AutoInc, 0, ""},            {FieldKind::Integer, 0, "INTEGER"},
-                          {FieldKind::Float, 0, "FLOAT"},         {FieldKind::DateTime, 0, "DATETIME"},
+    const Case cases[] = {{FieldKind::String, 30, "NVarChar (30)"},
+                          {FieldKind::Memo, 0, "NText"},
+                          {FieldKind::Blob, 0, "IMAGE"},
+                          {FieldKind::SmallInt, 0, "SMALLINT"},
+                          {FieldKind::AutoInc, 0, ""},
+                          {FieldKind::Integer, 0, "INTEGER"},
+                          {FieldKind::Float, 0, "FLOAT"},
+                          {FieldKind::DateTime, 0, "DATETIME"},
                           {FieldKind::Boolean, 0, "BIT"}};
     for (const Case &c : cases)
         EXPECT_EQ(AlterColumnType(*sqlServer(), c.kind, c.size), QString::fromLatin1(c.type));
@@ -241,7 +261,8 @@ TEST(AuditRows, TextsOfInsertChangeAndDelete)
     ASSERT_TRUE(change.has_value());
     EXPECT_EQ(change->operation, QStringLiteral("YENILE"));
     EXPECT_EQ(change->change, QStringLiteral("BP : ADI:O Brien  Kara ->Ali / "));
-    EXPECT_TRUE(change->content.contains(QStringLiteral("ADI         : O Brien  Kara \t--> Ali\r")));
+    EXPECT_TRUE(
+        change->content.contains(QStringLiteral("ADI         : O Brien  Kara \t--> Ali\r")));
     EXPECT_FALSE(change->content.contains(QStringLiteral("SIFRESI")));
     EXPECT_FALSE(change->content.contains(QStringLiteral("gizli")));
 

@@ -25,8 +25,8 @@ protected:
     {
         exec(QStringLiteral("CREATE TABLE CARI (CARIID %1 NOT NULL PRIMARY KEY, ADI %2, "
                             "SIFRESI %2, TUTAR %3, BIRIMID %1, ADET %1, SUBEID %1, TARIH %4)")
-                 .arg(type(ColumnType::Integer), type(ColumnType::Text, 40), type(ColumnType::Float),
-                      type(ColumnType::DateTime)));
+                 .arg(type(ColumnType::Integer), type(ColumnType::Text, 40),
+                      type(ColumnType::Float), type(ColumnType::DateTime)));
     }
 
     // LISTE: identity key and rows with repeated and missing names, for paging.
@@ -38,14 +38,16 @@ protected:
         Transaction transaction(*m_sdm->DB);
         SqlQuery insert(*m_sdm->DB);
         for (int i = 0; i < rows; ++i) {
-            const QVariant name = i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("N%1").arg(i % 13));
+            const QVariant name
+                = i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("N%1").arg(i % 13));
             ASSERT_TRUE(insert.exec(QStringLiteral("INSERT INTO LISTE (ADI, GRUP) VALUES (?, ?)"),
                                     {name, i % 5}));
         }
         ASSERT_TRUE(transaction.commit());
     }
 
-    int count(const QString &table, const QString &where = QString(), const QVariantList &binds = {})
+    int count(const QString &table, const QString &where = QString(),
+              const QVariantList &binds = {})
     {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table
                           + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),

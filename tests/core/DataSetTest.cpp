@@ -60,8 +60,9 @@ TEST_P(DataSetReadTest, CatalogueFindsNamesWithTheLetterI)
     exec(QStringLiteral("CREATE TABLE MISAFIR_IZIN (MISAFIRID %1 NOT NULL PRIMARY KEY, IZIN %2)")
              .arg(type(ColumnType::Integer), type(ColumnType::Text, 10)));
     EXPECT_TRUE(scalar(dialect().tableExistsSql(QStringLiteral("MISAFIR_IZIN"))).isValid());
-    EXPECT_TRUE(scalar(dialect().columnExistsSql(QStringLiteral("MISAFIR_IZIN"), QStringLiteral("IZIN")))
-                    .isValid());
+    EXPECT_TRUE(
+        scalar(dialect().columnExistsSql(QStringLiteral("MISAFIR_IZIN"), QStringLiteral("IZIN")))
+            .isValid());
     const TableInfo info = ReadTableInfo(*m_sdm->DB, QStringLiteral("MISAFIR_IZIN"));
     EXPECT_EQ(info.columns, (QStringList{QStringLiteral("MISAFIRID"), QStringLiteral("IZIN")}));
     EXPECT_EQ(info.primaryKey, QStringList{QStringLiteral("MISAFIRID")});
@@ -86,6 +87,28 @@ TEST_P(DataSetReadTest, FixedCommandTextWithBoundValuesWinsOverComposition)
     ASSERT_TRUE(ds.open());
     EXPECT_TRUE(ds.findField(QStringLiteral("VALUESTR")) != nullptr);
     EXPECT_EQ(count(QStringLiteral("CARI")), 2);
+}
+
+TEST_P(DataSetReadTest, KeptCommandTextIsNotComposedAgain)
+{
+    createCariTable();
+    exec(QStringLiteral("INSERT INTO CARI (CARIID, ADI) VALUES (1, 'Ali'), (2, 'Veli')"));
+    TDDSet ds;
+    ds.eTableName = QStringLiteral("CARI");
+    ds.eFilter = QStringLiteral("CARIID = 1");
+    ds.eNotClrCT = true;
+    ASSERT_TRUE(ds.open());
+    ds.eFilter = QStringLiteral("CARIID = 2");
+    ds.close();
+    ASSERT_TRUE(ds.open());
+    EXPECT_EQ(ds.value(QStringLiteral("ADI")).toString(), QStringLiteral("Ali"));
+    ASSERT_TRUE(ds.CloseOpen());
+    EXPECT_EQ(ds.value(QStringLiteral("ADI")).toString(), QStringLiteral("Ali"));
+
+    ds.eNotClrCT = false;
+    ASSERT_TRUE(ds.CloseOpen());
+    EXPECT_EQ(ds.value(QStringLiteral("ADI")).toString(), QStringLiteral("Veli"));
+    EXPECT_TRUE(ds.commandText().contains(QStringLiteral("CARIID = 2")));
 }
 
 TEST_P(DataSetReadTest, BadTablesFiltersAndLimitsFailClearlyAndStayUsable)
@@ -228,10 +251,13 @@ TEST_P(DataSetWriteTest, NumbersNewRecordsOnlyWhenTheFirstFieldIsAnIntegerId)
         bool numbered;
     };
     const Case cases[] = {
-        {"T_IDNO", QStringLiteral("IDNO %1 NOT NULL PRIMARY KEY").arg(type(ColumnType::Integer)), false},
-        {"T_KAYIT", QStringLiteral("KAYITID %1 NOT NULL PRIMARY KEY").arg(type(ColumnType::Integer)), true},
+        {"T_IDNO", QStringLiteral("IDNO %1 NOT NULL PRIMARY KEY").arg(type(ColumnType::Integer)),
+         false},
+        {"T_KAYIT",
+         QStringLiteral("KAYITID %1 NOT NULL PRIMARY KEY").arg(type(ColumnType::Integer)), true},
         {"T_AUTO", identityKey(QStringLiteral("AUTOID")), false},
-        {"T_TEXTID", QStringLiteral("KODID %1 NOT NULL PRIMARY KEY").arg(type(ColumnType::Text, 10)), false},
+        {"T_TEXTID",
+         QStringLiteral("KODID %1 NOT NULL PRIMARY KEY").arg(type(ColumnType::Text, 10)), false},
     };
     for (const Case &c : cases) {
         const QString table = QString::fromLatin1(c.table);
@@ -263,6 +289,45 @@ TEST_P(DataSetWriteTest, NumbersNewRecordsOnlyWhenTheFirstFieldIsAnIntegerId)
                   c.numbered ? 51 : 50)
             << c.table;
     }
+}
+
+TEST_P(DataSetWriteTest, EventPointsRunInTheirOrder)
+{
+    createCariTable();
+    exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('CARI', 20)"));
+    TDDSet ds;
+    ds.eTableName = QStringLiteral("CARI");
+    QStringList events;
+    auto record = [&events](const char *name) {
+        return [&events, name](TDDSet &d) {
+            QString text = QString::fromLatin1(name);
+            if (d.state() != TDDSet::State::Inactive && d.findField(QStringLiteral("CARIID")))
+                text += QLatin1Char(':') + d.value(QStringLiteral("CARIID")).toString()
+                        + QLatin1Char(':') + d.value(QStringLiteral("TUTAR")).toString();
+            events.append(text);
+        };
+    };
+    ds.beforeOpen.add(record("beforeOpen"));
+    ds.afterOpen.add(record("afterOpen"));
+    ds.beforeInsert.add(record("beforeInsert"));
+    ds.onNewRecord.add(record("onNewRecord"));
+    ds.afterInsert.add(record("afterInsert"));
+    ds.beforePost.add(record("beforePost"));
+    ds.afterPost.add(record("afterPost"));
+    ds.beforeDelete.add(record("beforeDelete"));
+    ds.afterDelete.add(record("afterDelete"));
+    ASSERT_TRUE(ds.open());
+    ASSERT_TRUE(ds.insert());
+    ASSERT_TRUE(ds.post());
+    ASSERT_TRUE(ds.deleteRecord());
+    // The form's new-record handler runs before the numbering; its before-post handler sees the
+    // zero defaults already filled in.
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("beforeOpen"), QStringLiteral("afterOpen::"),
+                           QStringLiteral("beforeInsert::"), QStringLiteral("onNewRecord::"),
+                           QStringLiteral("afterInsert:20:"), QStringLiteral("beforePost:20:0"),
+                           QStringLiteral("afterPost:20:0"), QStringLiteral("beforeDelete:20:0"),
+                           QStringLiteral("afterDelete::")}));
 }
 
 TEST_P(DataSetWriteTest, EmptyNumbersBecomeZeroUnlessTheirNameHasId)
@@ -369,7 +434,8 @@ TEST_P(DataSetWriteTest, CounterRepairReseedsFromTheTable)
         << m_prompts.plains.first().toStdString();
     EXPECT_EQ(ds.value(QStringLiteral("CARIID")).toInt(), 10);
     ASSERT_TRUE(ds.post()) << ds.lastError().text.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'CARI'")).toInt(), 11);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'CARI'")).toInt(), 11);
 }
 
 TEST_P(DataSetWriteTest, DisallowedChangesAreAbortedSilently)
@@ -432,7 +498,8 @@ TEST_P(DataSetWriteTest, DeclaredFieldsAreAddedToTheTable)
     ds.setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("yeni alan"));
     ds.setValue(QStringLiteral("ORAN"), 0.25);
     ASSERT_TRUE(ds.post()) << ds.lastError().text.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ACIKLAMA FROM CARI")).toString(), QStringLiteral("yeni alan"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ACIKLAMA FROM CARI")).toString(),
+              QStringLiteral("yeni alan"));
 }
 
 TEST_P(DataSetWriteTest, RowsPostedWhileAListIsPartlyReadAppearOnce)
@@ -477,15 +544,17 @@ TEST_P(DataSetAuditTest, EveryRealChangeWritesOneLogRowInTheSameTransaction)
     ASSERT_TRUE(ds.post());
 
     SqlQuery log(*m_sdm->DB);
-    ASSERT_TRUE(log.exec(QStringLiteral("SELECT [USER], ISLEM, [TABLE], KAYITNO, DEGISIKLIK, ICERIK1 "
-                                        "FROM LOG ORDER BY LOGID")));
+    ASSERT_TRUE(
+        log.exec(QStringLiteral("SELECT [USER], ISLEM, [TABLE], KAYITNO, DEGISIKLIK, ICERIK1 "
+                                "FROM LOG ORDER BY LOGID")));
     ASSERT_TRUE(log.next());
     EXPECT_EQ(log.value(0).toString(), QStringLiteral("KULLANICI_UZUN_"));
     EXPECT_EQ(log.value(1).toString(), QStringLiteral("EKLE"));
     EXPECT_EQ(log.value(2).toString(), QStringLiteral("CARI"));
     EXPECT_EQ(log.value(3).toString(), QStringLiteral("7"));
     EXPECT_EQ(log.value(4).toString(), QStringLiteral("BP : "));
-    EXPECT_TRUE(log.value(5).toString().contains(QStringLiteral("ADI         : Ali  Usta  O Neil\r")));
+    EXPECT_TRUE(
+        log.value(5).toString().contains(QStringLiteral("ADI         : Ali  Usta  O Neil\r")));
     EXPECT_FALSE(log.value(5).toString().contains(QStringLiteral("SIFRESI")));
     EXPECT_FALSE(log.value(5).toString().contains(QStringLiteral("gizli")));
     log.finish();
