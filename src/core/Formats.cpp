@@ -1,5 +1,9 @@
 #include "core/Formats.h"
 
+#include <QFileInfo>
+
+#include <time.h>
+
 namespace {
 QDate g_programDateOverride;
 }
@@ -55,4 +59,12 @@ QDate YearStart(const QDate &date)
 QDate YearEnd(const QDate &date)
 {
     return QDate(date.year(), 12, 31);
+}
+
+void UseCachedLocalTimeZone()
+{
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
 }

@@ -18,3 +18,7 @@ QDate MonthStart(const QDate &date);
 QDate MonthEnd(const QDate &date);
 QDate YearStart(const QDate &date);
 QDate YearEnd(const QDate &date);
+
+// Points TZ at the system's zone file when it is unset, so that the C library stops checking
+// that file on every local date conversion (reading a list converts every date it shows).
+void UseCachedLocalTimeZone();

@@ -210,8 +210,9 @@ public:
     }
     QString databaseExistsSql(const QString &database) const override
     {
-        return QStringLiteral("SELECT datname FROM pg_database WHERE datname = LOWER(%1)")
-            .arg(stringLiteral(database));
+        return QStringLiteral("SELECT datname FROM pg_database "
+                              "WHERE datname = %1")
+            .arg(lowerLiteral(database));
     }
     QString listDatabasesSql() const override
     {
@@ -232,6 +233,23 @@ public:
         return QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + 1 WHERE %3 RETURNING %2")
             .arg(table, column, where);
     }
+
+    QString tableColumnsSql(const QString &table) const override
+    {
+        return QStringLiteral(
+                   "SELECT UPPER(a.attname), "
+                   "COALESCE(array_position(CAST(i.indkey AS smallint ARRAY), a.attnum) + 1 "
+                   "- array_lower(CAST(i.indkey AS smallint ARRAY), 1), 0), "
+                   "CASE WHEN a.attidentity <> '' "
+                   "OR pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%' "
+                   "THEN 1 ELSE 0 END FROM pg_attribute a "
+                   "LEFT JOIN pg_index i ON i.indrelid = a.attrelid AND i.indisprimary "
+                   "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+                   "WHERE a.attrelid = to_regclass(LOWER(%1 COLLATE \"C\")) AND a.attnum > 0 "
+                   "AND NOT a.attisdropped ORDER BY a.attnum")
+            .arg(stringLiteral(table));
+    }
+    bool nullsFirstAscending() const override { return false; }
 
     SqlErrorKind classifyError(const QSqlError &error) const override
     {

@@ -32,6 +32,7 @@ TFSDM::TFSDM(QObject *parent)
     , qRapor2(*DB)
 {
     setObjectName(QStringLiteral("FSDM"));
+    UseCachedLocalTimeZone();
     DB->beforeConnect = ApplyConnectionSettings;
     DBSetup->beforeConnect = [](TVorlindDB &db) { BuildConnectionString(db, SetupDatabaseName()); };
     DBSetup->commandTimeout = 0;

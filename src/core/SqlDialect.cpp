@@ -127,3 +127,23 @@ QStringList SqlDialect::afterIdentityCopySql(const QString &, const QString &) c
 {
     return {};
 }
+
+QString SqlDialect::insertReturningSql(const QString &insert, const QString &column) const
+{
+    return insert + QLatin1String(" RETURNING ") + column;
+}
+
+QString SqlDialect::savepointSql(const QString &name) const
+{
+    return QLatin1String("SAVEPOINT ") + name;
+}
+
+QString SqlDialect::rollbackToSavepointSql(const QString &name) const
+{
+    return QLatin1String("ROLLBACK TO SAVEPOINT ") + name;
+}
+
+QString SqlDialect::releaseSavepointSql(const QString &name) const
+{
+    return QLatin1String("RELEASE SAVEPOINT ") + name;
+}

@@ -150,6 +150,19 @@ public:
     virtual QString incrementReturningSql(const QString &table, const QString &column,
                                           const QString &where) const = 0;
 
+    // Data set support.
+    // Rows (NAME, PRIMARY KEY ORDINAL or 0, IS IDENTITY 1/0) for the columns of a table or view,
+    // in table order; no rows when it does not exist. The name is a quoted literal.
+    virtual QString tableColumnsSql(const QString &table) const = 0;
+    // Where NULL sorts in an ascending ORDER BY (descending puts it on the other side).
+    virtual bool nullsFirstAscending() const { return true; }
+    // `insert` ("INSERT INTO T (...) VALUES (...)") made to return `column` as a row.
+    virtual QString insertReturningSql(const QString &insert, const QString &column) const;
+    // Savepoints inside a transaction; an empty text means the step is not needed.
+    virtual QString savepointSql(const QString &name) const;
+    virtual QString rollbackToSavepointSql(const QString &name) const;
+    virtual QString releaseSavepointSql(const QString &name) const;
+
     // Errors
     virtual SqlErrorKind classifyError(const QSqlError &error) const = 0;
 };

@@ -27,6 +27,26 @@ bool isSqliteDateType(const char *declared)
     const QByteArray type = QByteArray(declared).toUpper();
     return type.contains("DATE") || type.contains("TIME");
 }
+
+// The column type SQLite's affinity rules give a declared type; unknown when none is declared.
+// BIT columns hold 1 / 0 as on the other backends' SMALLINT switches.
+QMetaType sqliteDeclaredType(const char *declared)
+{
+    if (!declared || !*declared)
+        return {};
+    const QByteArray type = QByteArray(declared).toUpper();
+    if (type.contains("DATE") || type.contains("TIME"))
+        return QMetaType(QMetaType::QDateTime);
+    if (type.contains("BIGINT"))
+        return QMetaType(QMetaType::LongLong);
+    if (type.contains("INT") || type.startsWith("BIT") || type.contains("BOOL"))
+        return QMetaType(QMetaType::Int);
+    if (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"))
+        return QMetaType(QMetaType::QString);
+    if (type.contains("BLOB"))
+        return QMetaType(QMetaType::QByteArray);
+    return QMetaType(QMetaType::Double); // REAL, FLOAT, DOUBLE, NUMERIC, DECIMAL
+}
 } // namespace
 
 void SetStatementLogHooks(StatementLogHook fileLog, StatementLogHook slowLog)
@@ -76,9 +96,13 @@ bool SqlQuery::exec(const QString &sql, const QVariantList &binds, const Stateme
 bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
                        const StatementOptions &options)
 {
+    // An unfinished result of another reader would be discarded by the driver: read it first.
+    m_db->finishPendingReader();
     m_failure = {};
     m_record.clear();
     m_dateColumns.clear();
+    m_declaredTypes.clear();
+    m_longText.clear();
     QString openError;
     if (!m_db->ensureOpen(&openError)) {
         m_failure = {SqlErrorKind::LostConnection, ScrubSecrets(openError)};
@@ -166,6 +190,8 @@ void SqlQuery::readColumns()
 {
     m_record = m_query.record();
     m_dateColumns.fill(false, m_record.count());
+    m_declaredTypes.clear();
+    m_longText.clear();
     if (m_db->backend() != DatabaseBackend::SQLite)
         return;
     const QVariant handle = m_query.result()->handle();
@@ -174,8 +200,15 @@ void SqlQuery::readColumns()
     sqlite3_stmt *statement = *static_cast<sqlite3_stmt *const *>(handle.data());
     if (!statement)
         return;
-    for (int i = 0; i < m_record.count(); ++i)
-        m_dateColumns[i] = isSqliteDateType(sqlite3_column_decltype(statement, i));
+    m_declaredTypes.resize(m_record.count());
+    m_longText.fill(false, m_record.count());
+    for (int i = 0; i < m_record.count(); ++i) {
+        const char *declared = sqlite3_column_decltype(statement, i);
+        m_dateColumns[i] = isSqliteDateType(declared);
+        m_declaredTypes[i] = sqliteDeclaredType(declared);
+        const QByteArray type = QByteArray(declared).toUpper();
+        m_longText[i] = type.contains("TEXT") || type.contains("CLOB");
+    }
 }
 
 QString SqlQuery::columnName(int column) const
@@ -187,7 +220,26 @@ QMetaType SqlQuery::columnType(int column) const
 {
     if (column >= 0 && column < m_dateColumns.size() && m_dateColumns.at(column))
         return QMetaType(QMetaType::QDateTime);
+    if (column >= 0 && column < m_declaredTypes.size() && m_declaredTypes.at(column).isValid())
+        return m_declaredTypes.at(column);
     return m_record.field(column).metaType();
+}
+
+bool SqlQuery::isLongTextColumn(int column) const
+{
+    if (column < 0 || column >= m_record.count())
+        return false;
+    switch (m_db->backend()) {
+    case DatabaseBackend::SQLite:
+        return column < m_longText.size() && m_longText.at(column);
+    case DatabaseBackend::PostgreSQL:
+        return m_record.field(column).typeID() == 25; // text
+    case DatabaseBackend::SqlServer: {
+        const int type = m_record.field(column).typeID();
+        return type == -1 || type == -10; // SQL_LONGVARCHAR, SQL_WLONGVARCHAR
+    }
+    }
+    return false;
 }
 
 QVariant SqlQuery::value(int column) const

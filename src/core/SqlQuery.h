@@ -57,8 +57,11 @@ public:
     // Column names in upper case on every backend.
     QString columnName(int column) const;
     int columnIndex(const QString &name) const { return m_record.indexOf(name); }
-    // Column types as the program sees them: SQLite date columns come back as QDateTime.
+    // Column types as the program sees them: SQLite columns by their declared type, dates
+    // as QDateTime.
     QMetaType columnType(int column) const;
+    // True for long text columns (TEXT, NTEXT, CLOB) as opposed to sized ones.
+    bool isLongTextColumn(int column) const;
     QVariant value(int column) const;
     QVariant value(const QString &name) const;
 
@@ -74,6 +77,8 @@ private:
     QSqlQuery m_query;
     QSqlRecord m_record;
     QList<bool> m_dateColumns;
+    QList<QMetaType> m_declaredTypes; // SQLite: the type each column was declared with
+    QList<bool> m_longText;           // SQLite: declared TEXT or CLOB
     SqlFailure m_failure;
 };
 

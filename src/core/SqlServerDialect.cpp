@@ -235,6 +235,38 @@ public:
             .arg(table, column, where);
     }
 
+    QString tableColumnsSql(const QString &table) const override
+    {
+        return QStringLiteral(
+                   "SELECT c.name, ISNULL(ic.key_ordinal, 0), "
+                   "COLUMNPROPERTY(c.object_id, c.name, 'IsIdentity') FROM sys.columns c "
+                   "LEFT JOIN sys.indexes i ON i.object_id = c.object_id AND i.is_primary_key = 1 "
+                   "LEFT JOIN sys.index_columns ic ON ic.object_id = i.object_id "
+                   "AND ic.index_id = i.index_id AND ic.column_id = c.column_id "
+                   "WHERE c.object_id = OBJECT_ID(%1) ORDER BY c.column_id")
+            .arg(stringLiteral(table));
+    }
+
+    QString insertReturningSql(const QString &insert, const QString &column) const override
+    {
+        QString text = insert;
+        qsizetype values = text.indexOf(QLatin1String(" DEFAULT VALUES"));
+        if (values < 0)
+            values = text.indexOf(QLatin1String(" VALUES "));
+        if (values < 0)
+            return text;
+        return text.insert(values, QLatin1String(" OUTPUT INSERTED.") + column);
+    }
+    QString savepointSql(const QString &name) const override
+    {
+        return QLatin1String("SAVE TRANSACTION ") + name;
+    }
+    QString rollbackToSavepointSql(const QString &name) const override
+    {
+        return QLatin1String("ROLLBACK TRANSACTION ") + name;
+    }
+    QString releaseSavepointSql(const QString &) const override { return {}; }
+
     SqlErrorKind classifyError(const QSqlError &error) const override
     {
         if (error.type() == QSqlError::NoError)

@@ -169,6 +169,19 @@ public:
             .arg(table, column, where);
     }
 
+    // Only an INTEGER PRIMARY KEY declared AUTOINCREMENT counts as numbered by the database:
+    // a plain INTEGER PRIMARY KEY is numbered by the program's counters.
+    QString tableColumnsSql(const QString &table) const override
+    {
+        return QStringLiteral(
+                   "SELECT UPPER(p.name), p.pk, CASE WHEN p.pk = 1 AND UPPER(p.type) = 'INTEGER' "
+                   "AND (SELECT COUNT(*) FROM pragma_table_info(%1) WHERE pk > 0) = 1 "
+                   "AND EXISTS (SELECT 1 FROM sqlite_master m WHERE m.type = 'table' "
+                   "AND UPPER(m.name) = UPPER(%1) AND UPPER(m.sql) LIKE '%AUTOINCREMENT%') "
+                   "THEN 1 ELSE 0 END FROM pragma_table_info(%1) p ORDER BY p.cid")
+            .arg(stringLiteral(table));
+    }
+
     SqlErrorKind classifyError(const QSqlError &error) const override
     {
         if (error.type() == QSqlError::NoError)

@@ -8,6 +8,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace {
 
 QString textArg(sqlite3_value *value)
@@ -112,8 +114,41 @@ QString ToSqliteDateText(const QDate &value)
     return value.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1String(" 00:00:00");
 }
 
+namespace {
+
+// Digits at [from, from + count) as a number; -1 when any is not a digit.
+int sqliteDigits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The stored form "yyyy-MM-dd HH:mm:ss" (or with "T") read without the general date parser,
+// which is slow enough to dominate reading a list.
+std::optional<QDateTime> fastSqliteDateTime(const QString &t)
+{
+    if (t.size() != 19 || t.at(4) != u'-' || t.at(7) != u'-'
+        || (t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' || t.at(16) != u':')
+        return std::nullopt;
+    const QDate date(sqliteDigits(t, 0, 4), sqliteDigits(t, 5, 2), sqliteDigits(t, 8, 2));
+    const QTime time(sqliteDigits(t, 11, 2), sqliteDigits(t, 14, 2), sqliteDigits(t, 17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+} // namespace
+
 QDateTime FromSqliteDateText(const QString &text)
 {
+    if (const std::optional<QDateTime> fast = fastSqliteDateTime(text))
+        return *fast;
     const QString t = text.trimmed();
     if (t.size() == 10)
         return QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));

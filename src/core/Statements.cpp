@@ -1,6 +1,7 @@
 #include "core/Statements.h"
 
 #include "core/Config.h"
+#include "core/DDSet.h"
 #include "core/Formats.h"
 #include "core/HostInfo.h"
 #include "core/IniFile.h"
@@ -214,6 +215,33 @@ bool SQLExistsQuiet(const QString &sql, const QVariantList &binds)
     return existsOn(FSDM->qRapor, sql, binds, true);
 }
 
+bool OpenSQL(TDDSet *&dataSet, const QString &sql, const QVariantList &binds,
+             TVorlindDB *connection)
+{
+    WaitCursor cursor;
+    if (!dataSet)
+        dataSet = new TDDSet;
+    TVorlindDB *db = connection ? connection : FSDM->DB;
+    dataSet->close();
+    dataSet->setConnection(db);
+    dataSet->commandTimeout = CommandTimeoutSetting();
+    dataSet->setCommandText(sql, binds);
+    if (dataSet->open())
+        return !dataSet->isEmpty();
+    // Only a lost connection is closed (it reopens on next use); closing it for any error
+    // would end the transactions and lists of everyone else on it.
+    if (dataSet->lastError().kind == SqlErrorKind::LostConnection)
+        db->close();
+    ReportError(dataSet->lastError().text);
+    return false;
+}
+
+bool OpenSQL(TDDSet *&dataSet, const QString &sql, TVorlindDB *connection,
+             const QVariantList &binds)
+{
+    return OpenSQL(dataSet, sql, binds, connection);
+}
+
 QString SQLLookup(const QString &sql, const QVariantList &binds)
 {
     WaitCursor cursor;
@@ -390,7 +418,7 @@ void AppendActionLog(const QString &fileName, const QString &text)
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString user = FSDM ? FSDM->User : QString();
     lines += key + QLatin1String("= Program : ") + QCoreApplication::applicationFilePath()
-             + QLatin1String(" Kullanıcı : ") + user + QLatin1String(" \"") + flat
+             + QStringLiteral(" Kullanıcı : ") + user + QLatin1String(" \"") + flat
              + QLatin1String(" \"\r\n");
     file.write(lines.toUtf8());
 }

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 
+class TDDSet;
 class TVorlindDB;
 struct SqlFailure;
 
@@ -42,6 +43,12 @@ bool RunSQL5(const QString &sql, const QVariantList &binds = {});
 bool SQLExists(const QString &sql, const QVariantList &binds = {});
 bool SQLExists2(const QString &sql, const QVariantList &binds = {});
 bool SQLExistsQuiet(const QString &sql, const QVariantList &binds = {});
+// Opens a SELECT in a data set, made when `dataSet` is null (the caller deletes it), on
+// `connection` or DB. True when it has a row; an error is reported and gives false.
+bool OpenSQL(TDDSet *&dataSet, const QString &sql, const QVariantList &binds = {},
+             TVorlindDB *connection = nullptr);
+bool OpenSQL(TDDSet *&dataSet, const QString &sql, TVorlindDB *connection,
+             const QVariantList &binds = {});
 QString SQLLookup(const QString &sql, const QVariantList &binds = {});
 double SQLLookupFloat(const QString &sql, const QVariantList &binds = {});
 int SQLLookupInt(const QString &sql, const QVariantList &binds = {});

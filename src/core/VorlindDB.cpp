@@ -173,8 +173,36 @@ void TVorlindDB::applyStatementTimeout(int seconds)
         m_appliedTimeout = seconds;
 }
 
+void TVorlindDB::setPendingReader(const void *owner, std::function<void(bool)> finish)
+{
+    finishPendingReader();
+    m_pendingOwner = owner;
+    m_pendingFinish = std::move(finish);
+}
+
+void TVorlindDB::releasePendingReader(const void *owner)
+{
+    if (m_pendingOwner != owner)
+        return;
+    m_pendingOwner = nullptr;
+    m_pendingFinish = nullptr;
+}
+
+void TVorlindDB::finishPendingReader(bool keepReading)
+{
+    if (!m_pendingOwner)
+        return;
+    const std::function<void(bool)> finish = std::move(m_pendingFinish);
+    m_pendingOwner = nullptr;
+    m_pendingFinish = nullptr;
+    if (finish)
+        finish(keepReading);
+}
+
 void TVorlindDB::close()
 {
+    finishPendingReader(false);
+    tableInfoCache.clear();
     m_appliedTimeout = 0;
     m_transactionDepth = 0;
     m_rollbackOnly = false;
@@ -200,6 +228,7 @@ QSqlDatabase TVorlindDB::database() const
 bool TVorlindDB::beginTransaction()
 {
     if (m_transactionDepth == 0) {
+        finishPendingReader();
         if (!ensureOpen())
             return false;
         QSqlDatabase db = database();
@@ -217,6 +246,7 @@ bool TVorlindDB::commitTransaction()
         return false;
     if (--m_transactionDepth > 0)
         return !m_rollbackOnly;
+    finishPendingReader();
     QSqlDatabase db = database();
     if (m_rollbackOnly) {
         db.rollback();
@@ -234,6 +264,7 @@ void TVorlindDB::rollbackTransaction()
         m_rollbackOnly = true;
         return;
     }
+    finishPendingReader();
     database().rollback();
     m_rollbackOnly = false;
 }

@@ -3,6 +3,7 @@
 #include "core/DatabaseBackend.h"
 #include "core/SqlDialect.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 
@@ -18,6 +19,8 @@ struct ConnectionParams
     QString password;
     QString database; // catalogue name, or the SQLite file path
 };
+
+struct TableInfo;
 
 // A named database connection of the program with the session properties the data set class
 // reads. It opens lazily: the first use runs `beforeConnect` (which may change the parameters)
@@ -66,6 +69,17 @@ public:
     // Applies a statement time-out in seconds where the server supports one (PostgreSQL).
     void applyStatementTimeout(int seconds);
 
+    // Facts about tables read from the catalogue, kept while the connection stays open.
+    QHash<QString, std::shared_ptr<const TableInfo>> tableInfoCache;
+
+    // A reader that leaves an unfinished result on the connection (PostgreSQL runs one statement
+    // at a time per connection). Before any other statement, transaction step or close, its
+    // `finish` runs once: it reads the rest of its rows (keepReading true) or stops (false, when
+    // the connection closes).
+    void setPendingReader(const void *owner, std::function<void(bool keepReading)> finish);
+    void releasePendingReader(const void *owner);
+    void finishPendingReader(bool keepReading = true);
+
 private:
     bool configureSqlite(QSqlDatabase &db, QString *error);
 
@@ -75,6 +89,8 @@ private:
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     int m_appliedTimeout = 0;
+    const void *m_pendingOwner = nullptr;
+    std::function<void(bool)> m_pendingFinish;
 };
 
 // The ODBC connection text for SQL Server through FreeTDS; every value is brace-escaped.

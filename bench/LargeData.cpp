@@ -1,0 +1,82 @@
+#include "LargeData.h"
+
+#include "core/SqlDialect.h"
+#include "core/SqlQuery.h"
+#include "core/VorlindDB.h"
+
+#include <QDate>
+
+namespace {
+
+QString maintenanceRun(const QString &server, const QString &sql)
+{
+    TVorlindDB maintenance(QStringLiteral("bench-maintenance"));
+    maintenance.setParams({DatabaseBackend::PostgreSQL,
+                           server,
+                           QStringLiteral("postgres"),
+                           {},
+                           QStringLiteral("postgres")});
+    QString error;
+    if (!maintenance.open(&error))
+        return error;
+    SqlQuery query(maintenance);
+    return query.exec(sql) ? QString() : query.failure().text;
+}
+
+} // namespace
+
+QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
+                          const QString &folder, const QString &name)
+{
+    if (postgres) {
+        maintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        const QString error
+            = maintenanceRun(server, QStringLiteral("CREATE DATABASE %1").arg(name));
+        if (!error.isEmpty())
+            return error;
+        db.setParams({DatabaseBackend::PostgreSQL, server, QStringLiteral("postgres"), {}, name});
+    } else {
+        db.setParams(
+            {DatabaseBackend::SQLite, {}, {}, {}, folder + QLatin1Char('/') + name + ".db"});
+    }
+    QString error;
+    db.open(&error);
+    return error;
+}
+
+void DropBenchDatabase(const QString &server, const QString &name)
+{
+    maintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+QString CreateBenchTable(TVorlindDB &db, int rows)
+{
+    const SqlDialect &d = db.dialect();
+    const QString key = QStringLiteral("ID ") + d.identityColumn()
+                        + (d.identityIsPrimaryKey() ? QString() : QStringLiteral(" PRIMARY KEY"));
+    SqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE TABLE BENCH_LISTE (%1, KODU %2, ADI %3, TUTAR %4, "
+                                   "TARIH %5, GRUP %6)")
+                        .arg(key, d.columnType(ColumnType::Text, 20),
+                             d.columnType(ColumnType::Text, 40), d.columnType(ColumnType::Money),
+                             d.columnType(ColumnType::DateTime),
+                             d.columnType(ColumnType::Integer))))
+        return query.failure().text;
+    const QString fill
+        = QStringLiteral(
+              "WITH RECURSIVE S(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM S WHERE N < %1) "
+              "INSERT INTO BENCH_LISTE (KODU, ADI, TUTAR, TARIH, GRUP) "
+              "SELECT %2, %3, N * 1.25, %4, N % 10 FROM S")
+              .arg(rows)
+              .arg(d.concat({QStringLiteral("'K'"), QStringLiteral("CAST(N AS VARCHAR(12))")}),
+                   d.concat({QStringLiteral("'Müşteri '"),
+                             QStringLiteral("CAST(N % 997 AS VARCHAR(12))")}),
+                   d.dateLiteral(QDate(2011, 3, 25)));
+    if (!query.exec(fill))
+        return query.failure().text;
+    if (db.backend() == DatabaseBackend::PostgreSQL)
+        query.exec(QStringLiteral("VACUUM ANALYZE BENCH_LISTE"));
+    else
+        query.exec(QStringLiteral("ANALYZE"));
+    return {};
+}

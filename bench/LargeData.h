@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class TVorlindDB;
+
+// The benchmarks' large table BENCH_LISTE: an identity key and a few columns of each kind,
+// filled with `rows` generated rows in one statement. Returns an error text, empty on success.
+QString CreateBenchTable(TVorlindDB &db, int rows);
+
+// A throwaway database for a benchmark run: an SQLite file in `folder`, or a new database on the
+// PostgreSQL server "host:port" (user postgres). Empty error text on success.
+QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
+                          const QString &folder, const QString &name);
+// Removes a PostgreSQL database made by OpenBenchDatabase.
+void DropBenchDatabase(const QString &server, const QString &name);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+class SqlDialect;
+
+// The pieces a data set composes its SELECT from.
+struct SelectSpec
+{
+    bool distinct = false;
+    int top = -1;       // row limit; -1 for none
+    QString columns;    // empty: all columns
+    QString from;       // the FROM part as composed (FromPart)
+    QString conditions; // the condition list (AppendCondition); blank for none
+    QString order;      // the ORDER BY list; empty for none
+};
+
+// "[" + name + "]" for names of up to 30 characters (empty for an empty name); longer texts,
+// such as a join, are used as written.
+QString FromPart(const QString &tableName);
+// Adds a filter to a condition list: " AND " between filters, each one as " (" + filter + ") ".
+// Filters that are blank are left out.
+void AppendCondition(QString &list, const QString &filter);
+// The SELECT text of the spec in the dialect's form; on SQL Server exactly:
+// "SELECT [DISTINCT ][TOP n ]<columns> FROM <from>[ WHERE (<list>)][ ORDER BY <order> ]".
+QString ComposeSelect(const SqlDialect &dialect, const SelectSpec &spec);
+// A row limit text is digits only.
+bool IsRowLimitText(const QString &text);
+
+// A statement whose "?" placeholders and named parameters (":NAME", matched without regard to
+// case) became positional "?" with their values in text order. Literals, quoted names and
+// comments are left alone; "::" casts are not parameters.
+struct BoundText
+{
+    QString sql;
+    QVariantList binds;
+};
+BoundText BindParameters(const QString &sql, const QVariantList &positional,
+                         const QHash<QString, QVariant> &named);
+
+// One column of an ORDER BY list.
+struct OrderTerm
+{
+    QString column; // upper case, without brackets
+    bool descending = false;
+    bool notNull = false; // a key column: never NULL
+};
+// Splits "A, [B] DESC, C ASC" into terms; nullopt when any term is more than a column name with
+// an optional direction.
+std::optional<QList<OrderTerm>> ParseOrderList(const QString &order);
+// "[A], [B] DESC"
+QString OrderByText(const QList<OrderTerm> &terms);
+// The condition that selects the rows after the row whose values of the terms are `last`, in the
+// order of the terms, where NULL sorts as the dialect sorts it. The terms end with a unique key.
+QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms,
+                        const QVariantList &last, QVariantList *binds);
+// A block of the spec's rows: its conditions and `extraCondition`, ordered by `orderBy`,
+// at most `limit` rows.
+QString BlockSelect(const SqlDialect &dialect, const SelectSpec &spec,
+                    const QString &extraCondition, const QString &orderBy, int limit);
+// "SELECT COUNT(*)" over the spec's rows.
+QString CountSelect(const SqlDialect &dialect, const SelectSpec &spec);
