@@ -594,6 +594,7 @@ TEST_P(DataSetAuditTest, EveryRealChangeWritesOneLogRowInTheSameTransaction)
 TEST_P(DataSetAuditTest, AFailingLogRowNeverUndoesTheChange)
 {
     createCariTable();
+    exec(QStringLiteral("DROP VIEW LOGLISTESI"));
     exec(QStringLiteral("DROP TABLE LOG"));
     m_sdm->DB->eUserCode = QStringLiteral("ALI (PC1)");
     TDDSet ds;

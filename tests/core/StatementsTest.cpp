@@ -61,7 +61,9 @@ TEST_P(StatementsTest, FailingSelectIsReportedTwiceAndLogged)
     ASSERT_EQ(m_prompts.errors.size(), 2);
     EXPECT_TRUE(m_prompts.errors.at(0).startsWith(QLatin1String("Query Calismadi : ")));
     EXPECT_EQ(QStringLiteral("Query Calismadi : ") + m_prompts.errors.at(1), m_prompts.errors.at(0));
-    EXPECT_TRUE(errorLog().contains(m_prompts.errors.at(1)));
+    QString logged = m_prompts.errors.at(1);
+    logged.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    EXPECT_TRUE(errorLog().contains(logged));
 }
 
 TEST_P(StatementsTest, FailingStatementReportsWithItsTextAndReturnsNeutral)
