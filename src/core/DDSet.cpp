@@ -113,6 +113,16 @@ TField *TDDSet::addField(const QString &name, FieldKind kind, int size)
     return m_allFields.back().get();
 }
 
+QList<TField *> TDDSet::declaredFields() const
+{
+    QList<TField *> fields;
+    for (const auto &f : m_allFields) {
+        if (f->isDeclared())
+            fields.append(f.get());
+    }
+    return fields;
+}
+
 void TDDSet::setKeyFields(const QStringList &fields)
 {
     m_keyFields.clear();

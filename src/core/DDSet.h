@@ -88,6 +88,8 @@ public:
     // Fields declared before opening (persistent fields): only these are read, each must be in
     // the result, and AlterTable adds those the table lacks.
     TField *addField(const QString &name, FieldKind kind, int size = 0);
+    // The declared fields in the order they were added (open or not).
+    QList<TField *> declaredFields() const;
     // Columns that identify a row when the catalogue knows no primary key (views).
     void setKeyFields(const QStringList &fields);
     // The key used to write rows: the given key fields, the primary key, else the first field.
