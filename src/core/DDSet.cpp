@@ -526,3 +526,46 @@ int TDDSet::serverRecordCount()
         count = qMin(count, composition.spec.top);
     return count;
 }
+
+bool TDDSet::serverAggregates(const QList<AggregateTerm> &terms, QVariantList *values)
+{
+    values->clear();
+    if (!isActive() || terms.isEmpty())
+        return false;
+    QStringList expressions;
+    for (const AggregateTerm &term : terms) {
+        if (!SqlDialect::isPlainIdentifier(term.field))
+            return false;
+        expressions.append((term.kind == Aggregate::Sum ? QLatin1String("SUM(")
+                                                         : QLatin1String("COUNT("))
+                           + bracketName(term.field.toUpper()) + QLatin1Char(')'));
+    }
+    Composition composition;
+    if (!prepareOpen(&composition))
+        return false;
+    const QString list = expressions.join(QLatin1String(", "));
+    QString sql;
+    if (composition.composed && composition.spec.top < 0 && !composition.spec.distinct) {
+        sql = QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + composition.spec.from;
+        if (!composition.spec.conditions.trimmed().isEmpty())
+            sql += QLatin1String(" WHERE (") + composition.spec.conditions + QLatin1Char(')');
+    } else {
+        QString inner = composition.sql;
+        if (composition.composed && composition.spec.top < 0) {
+            SelectSpec unordered = composition.spec;
+            unordered.order.clear();
+            inner = ComposeSelect(m_db->dialect(), unordered);
+        }
+        sql = QLatin1String("SELECT ") + list + QLatin1String(" FROM (") + inner
+              + QLatin1String(") DDSET_AGGREGATE");
+    }
+    SqlQuery query(*m_db);
+    if (!query.exec(sql, composition.binds) || !query.next()) {
+        setFailure(query.failure().kind, failureText(query.failure()));
+        return false;
+    }
+    for (int i = 0; i < terms.size(); ++i)
+        values->append(query.value(i));
+    query.finish();
+    return true;
+}

@@ -135,6 +135,16 @@ public:
     int recordCount();
     // The number of rows the SELECT gives, counted on the server; -1 when it cannot be told.
     int serverRecordCount();
+    // Sums and counts of fields over every row the SELECT gives (not only the rows read),
+    // computed on the server; one value per term (NULL for the sum of no rows). False when
+    // the data set is closed, a name is not a plain column name or the statement fails.
+    enum class Aggregate { Sum, Count };
+    struct AggregateTerm
+    {
+        Aggregate kind;
+        QString field;
+    };
+    bool serverAggregates(const QList<AggregateTerm> &terms, QVariantList *values);
     bool locate(const QString &fieldName, const QVariant &value);
 
     // Rows read so far, for grids

@@ -1,0 +1,584 @@
+#include "stdforms/ui/DataGrid.h"
+
+#include "core/DDSet.h"
+#include "core/DataSetModel.h"
+#include "stdforms/DisplayFormat.h"
+#include "stdforms/FieldInput.h"
+#include "stdforms/ui/DataGridModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+// The footer row under the grid: one cell under each column, aligned with the header.
+class DataGridFooter : public QWidget
+{
+public:
+    explicit DataGridFooter(DataGrid *grid)
+        : QWidget(grid)
+        , m_grid(grid)
+    {
+        setObjectName(QStringLiteral("GridFooter"));
+        setAutoFillBackground(true);
+    }
+
+    QHash<QString, QString> texts; // field -> text
+
+    int heightHint() const { return fontMetrics().height() + 8; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QPalette &pal = palette();
+        painter.fillRect(rect(), pal.color(QPalette::Button));
+        painter.setPen(pal.color(QPalette::Mid));
+        painter.drawLine(0, 0, width(), 0);
+        QHeaderView *header = m_grid->horizontalHeader();
+        const int offset = m_grid->verticalHeader()->isVisible()
+                               ? m_grid->verticalHeader()->width() : 0;
+        QFont bold = font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        for (int logical = 0; logical < header->count(); ++logical) {
+            if (header->isSectionHidden(logical))
+                continue;
+            const QString field = m_grid->dataSet() && logical < m_grid->dataSet()->fieldCount()
+                                      ? m_grid->dataSet()->field(logical)->name()
+                                      : QString();
+            const QString text = texts.value(field);
+            const int x = header->sectionViewportPosition(logical) + offset;
+            const QRect cell(x, 1, header->sectionSize(logical), height() - 1);
+            painter.setPen(pal.color(QPalette::Mid));
+            painter.drawLine(cell.right(), 2, cell.right(), height() - 3);
+            if (text.isEmpty())
+                continue;
+            painter.setPen(pal.color(QPalette::ButtonText));
+            painter.drawText(cell.adjusted(4, 0, -5, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+namespace {
+
+// Cells are typed as text: numbers and dates the Turkish way, converted by the model.
+class DataGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        return edit;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *grid = qobject_cast<const DataGridModel *>(index.model());
+        const TDDSet *ds = grid ? grid->dataSet() : nullptr;
+        const FieldKind kind = ds && index.column() < ds->fieldCount()
+                                   ? ds->field(index.column())->kind()
+                                   : FieldKind::String;
+        static_cast<QLineEdit *>(editor)->setText(
+            FieldEditText(index.data(Qt::EditRole), kind));
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+    }
+};
+
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_footer(new DataGridFooter(this))
+{
+    setObjectName(QStringLiteral("DBG"));
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                    | QAbstractItemView::SelectedClicked);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setItemDelegate(new DataGridDelegate(this));
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Fixed row heights: the view never measures rows, so a list of any length stays quick.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+    auto repaintFooter = [this] { m_footer->update(); };
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, repaintFooter);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, repaintFooter);
+    m_footer->hide();
+}
+
+DataGrid::~DataGrid()
+{
+    unhook();
+}
+
+void DataGrid::unhook()
+{
+    if (m_dataSet) {
+        m_dataSet->afterScroll.remove(m_scrollHook);
+        m_dataSet->afterPost.remove(m_postHook);
+        m_dataSet->afterDelete.remove(m_deleteHook);
+    }
+    m_scrollHook = m_postHook = m_deleteHook = 0;
+}
+
+void DataGrid::setDataSet(TDDSet *dataSet)
+{
+    unhook();
+    QList<GridColumn> declared = columns();
+    DataGridModel *old = m_model;
+    m_dataSet = dataSet;
+    m_model = dataSet ? new DataGridModel(dataSet, this) : nullptr;
+    m_laidOutFields.clear();
+    setModel(m_model);
+    delete old;
+    if (!m_model)
+        return;
+    m_model->setColumns(declared);
+    m_model->setRowColorHook([this](int row) {
+        return m_rowColor ? m_rowColor(*this, row) : QColor();
+    });
+    connect(m_model, &DataGridModel::failed, this, &DataGrid::failed);
+    // A reset clears the header's sections: the layout the user made is kept across it.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        // (closing resets to no columns; the state of the columns is the one to keep)
+        if (!m_laidOutFields.isEmpty() && horizontalHeader()->count() > 0)
+            m_headerState = horizontalHeader()->saveState();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        layoutColumns();
+        followDataSet();
+        if (isFooterVisible())
+            QTimer::singleShot(0, this, &DataGrid::refreshFooter);
+    });
+    m_scrollHook = dataSet->afterScroll.add([this](TDDSet &) { followDataSet(); });
+    auto changed = [this](TDDSet &) {
+        if (isFooterVisible())
+            refreshFooter();
+    };
+    m_postHook = dataSet->afterPost.add(changed);
+    m_deleteHook = dataSet->afterDelete.add(changed);
+    layoutColumns();
+    followDataSet();
+}
+
+void DataGrid::setColumns(const QList<GridColumn> &columns)
+{
+    m_laidOutFields.clear();
+    if (m_model)
+        m_model->setColumns(columns);
+    else
+        m_pendingColumns = columns;
+    layoutColumns();
+}
+
+void DataGrid::addColumn(const GridColumn &column)
+{
+    QList<GridColumn> all = columns();
+    all.append(column);
+    setColumns(all);
+}
+
+QList<GridColumn> DataGrid::columns() const
+{
+    return m_model ? m_model->columns() : m_pendingColumns;
+}
+
+int DataGrid::columnOf(const QString &field) const
+{
+    return m_model ? m_model->columnOf(field) : -1;
+}
+
+void DataGrid::setEditable(bool editable)
+{
+    m_editable = editable;
+    if (m_model)
+        m_model->setEditable(editable);
+}
+
+bool DataGrid::isEditable() const
+{
+    return m_editable;
+}
+
+void DataGrid::setFitColumnsToWidth(bool fit)
+{
+    m_fitColumns = fit;
+    horizontalHeader()->setSectionResizeMode(fit ? QHeaderView::Stretch : QHeaderView::Interactive);
+    if (!fit)
+        m_laidOutFields.clear();
+    layoutColumns();
+}
+
+void DataGrid::setRowColorHook(RowColorHook hook)
+{
+    m_rowColor = std::move(hook);
+    viewport()->update();
+}
+
+QVariant DataGrid::rowValue(int row, const QString &field) const
+{
+    if (!m_dataSet || !m_dataSet->isActive())
+        return {};
+    const TField *f = m_dataSet->findField(field);
+    return f && f->isActive() ? m_dataSet->rowValue(row, f->index()) : QVariant();
+}
+
+int DataGrid::defaultWidth(int column) const
+{
+    const TField *field = m_dataSet->field(column);
+    const GridColumn *spec = m_model->columnSpec(column);
+    if (spec && spec->width > 0)
+        return spec->width;
+    const QFontMetrics fm = fontMetrics();
+    const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
+    int width = fm.horizontalAdvance(caption) + 24;
+    if (spec && spec->kind == GridColumn::Kind::Check)
+        return qMax(width, 40);
+    switch (field->kind()) {
+    case FieldKind::DateTime:
+        return qMax(width, fm.horizontalAdvance(QStringLiteral("00.00.0000")) + 16);
+    case FieldKind::Boolean:
+        return qMax(width, 50);
+    default:
+        break;
+    }
+    // Measured on the rows read so far (a screenful at most).
+    const int rows = qMin(m_model->rowCount(), 40);
+    for (int row = 0; row < rows; ++row)
+        width = qMax(width, fm.horizontalAdvance(
+                                m_model->index(row, column).data().toString()) + 16);
+    if (field->kind() == FieldKind::String && field->size() > 0)
+        width = qMax(width, qMin(field->size(), 20) * fm.averageCharWidth());
+    return qBound(40, width, 320);
+}
+
+void DataGrid::layoutColumns()
+{
+    if (!m_model || !m_dataSet || !m_dataSet->isActive())
+        return;
+    QStringList fields;
+    for (int c = 0; c < m_dataSet->fieldCount(); ++c)
+        fields.append(m_dataSet->field(c)->name());
+    QHeaderView *header = horizontalHeader();
+    if (fields == m_laidOutFields) {
+        if (!m_headerState.isEmpty())
+            header->restoreState(m_headerState);
+        m_headerState.clear();
+        return;
+    }
+    m_laidOutFields = fields;
+    m_headerState.clear();
+    const QList<GridColumn> declared = m_model->columns();
+    for (int c = 0; c < fields.size(); ++c) {
+        const GridColumn *spec = m_model->columnSpec(c);
+        const bool shown = declared.isEmpty() ? m_dataSet->field(c)->visible
+                                              : spec && spec->visible;
+        header->setSectionHidden(c, !shown);
+        if (!m_fitColumns)
+            header->resizeSection(c, defaultWidth(c));
+    }
+    // Declared columns in their order, in front of the rest.
+    int visual = 0;
+    for (const GridColumn &column : declared) {
+        const int logical = fields.indexOf(column.field);
+        if (logical < 0)
+            continue;
+        header->moveSection(header->visualIndex(logical), visual++);
+    }
+}
+
+int DataGrid::lastVisibleColumn() const
+{
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = header->count() - 1; visual >= 0; --visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+// Sorting --------------------------------------------------------------------------------
+
+void DataGrid::headerClicked(int section)
+{
+    if (!m_dataSet || !m_dataSet->isActive() || section >= m_dataSet->fieldCount())
+        return;
+    const GridColumn *spec = m_model->columnSpec(section);
+    if (spec && spec->kind == GridColumn::Kind::Lookup)
+        return; // the key's order would not be the order of the texts shown
+    // (the header flips its own indicator before it tells of the click)
+    const QString field = m_dataSet->field(section)->name();
+    const Qt::SortOrder order = m_sortField == field && m_sortOrder == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    if (!sortByField(field, order) && !m_sortField.isEmpty()) {
+        const int sorted = columnOf(m_sortField);
+        if (sorted >= 0)
+            horizontalHeader()->setSortIndicator(sorted, m_sortOrder);
+    }
+}
+
+bool DataGrid::sortByField(const QString &field, Qt::SortOrder order)
+{
+    if (!m_dataSet || !m_dataSet->isActive())
+        return false;
+    TDDSet &ds = *m_dataSet;
+    const TField *f = ds.findField(field);
+    if (!f || ds.eTableName.isEmpty())
+        return false;
+    if (!ds.checkBrowseMode()) {
+        emit failed(ds.lastError().text);
+        return false;
+    }
+    const int section = f->index();
+    QStringList terms{QLatin1Char('[') + f->name() + QLatin1Char(']')
+                      + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString())};
+    for (const QString &key : ds.keyFields()) {
+        if (key != f->name())
+            terms.append(QLatin1Char('[') + key + QLatin1Char(']'));
+    }
+    const QString previous = ds.eOrder;
+    ds.eOrder = terms.join(QLatin1String(", "));
+    ds.close();
+    ds.setCommandText({});
+    if (!ds.open()) {
+        const QString error = ds.lastError().text;
+        ds.eOrder = previous;
+        ds.open();
+        emit failed(error);
+        return false;
+    }
+    m_sortField = f->name();
+    m_sortOrder = order;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(section, order);
+    return true;
+}
+
+// Current row ----------------------------------------------------------------------------
+
+void DataGrid::followDataSet()
+{
+    if (m_following || !m_dataSet || !m_model || !m_dataSet->isActive())
+        return;
+    const int row = m_dataSet->currentRow();
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == row)
+        return;
+    m_following = true;
+    int column = current.isValid() ? current.column() : -1;
+    if (column < 0 || isColumnHidden(column))
+        column = horizontalHeader()->logicalIndex(0);
+    for (int visual = 0; column >= 0 && isColumnHidden(column) && visual < model()->columnCount();
+         ++visual)
+        column = horizontalHeader()->logicalIndex(visual);
+    const QModelIndex target = m_model->index(row, qMax(column, 0));
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect
+                                                  | QItemSelectionModel::Rows);
+    scrollTo(target);
+    m_following = false;
+    emit currentRowChanged(row);
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (m_following || !m_dataSet || !current.isValid() || !m_dataSet->isActive())
+        return;
+    if (current.row() == m_dataSet->currentRow())
+        return;
+    m_following = true;
+    const bool moved = m_dataSet->setCurrentRow(current.row());
+    m_following = false;
+    if (!moved) {
+        // The record left behind could not be written: the focus goes back to it.
+        const QString error = m_dataSet->lastError().text;
+        QTimer::singleShot(0, this, [this] {
+            m_following = false;
+            if (m_dataSet && m_model && m_dataSet->currentRow() >= 0) {
+                m_following = true;
+                selectionModel()->setCurrentIndex(
+                    m_model->index(m_dataSet->currentRow(), qMax(currentIndex().column(), 0)),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                m_following = false;
+            }
+        });
+        if (!error.isEmpty())
+            emit failed(error);
+        return;
+    }
+    emit currentRowChanged(current.row());
+}
+
+QList<int> DataGrid::selectedRows() const
+{
+    QList<int> rows;
+    if (selectionModel()) {
+        for (const QModelIndex &index : selectionModel()->selectedRows())
+            rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && currentIndex().isValid())
+        rows.append(currentIndex().row());
+    return rows;
+}
+
+void DataGrid::selectCurrentRow()
+{
+    if (!selectionModel())
+        return;
+    const QModelIndex current = currentIndex();
+    selectionModel()->clearSelection();
+    if (current.isValid())
+        selectionModel()->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+// Keys and mouse -------------------------------------------------------------------------
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    const bool plain = event->modifiers() == Qt::NoModifier
+                       || event->modifiers() == Qt::KeypadModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && state() != QAbstractItemView::EditingState && current.isValid()
+        && current.column() == lastVisibleColumn()) {
+        emit lastColumnEnter();
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Delete && current.isValid() && m_model && m_editable) {
+        const GridColumn *spec = m_model->columnSpec(current.column());
+        if (spec && spec->kind == GridColumn::Kind::Lookup
+            && !current.data(Qt::EditRole).isNull()) {
+            // The key of a lookup column is cleared with Del.
+            if (m_dataSet->setCurrentRow(current.row()) && m_dataSet->edit())
+                m_dataSet->field(current.column())->clear();
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !(m_model->flags(index) & Qt::ItemIsEditable)) {
+        emit rowActivated(index.row());
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+// Footer ---------------------------------------------------------------------------------
+
+void DataGrid::setFooterVisible(bool visible)
+{
+    m_footer->setVisible(visible);
+    updateGeometries();
+    if (visible)
+        refreshFooter();
+}
+
+bool DataGrid::isFooterVisible() const
+{
+    return !m_footer->isHidden();
+}
+
+QString DataGrid::footerText(const QString &field) const
+{
+    return m_footer->texts.value(field.toUpper());
+}
+
+void DataGrid::refreshFooter()
+{
+    m_footer->texts.clear();
+    if (!m_dataSet || !m_dataSet->isActive() || !m_model) {
+        m_footer->update();
+        return;
+    }
+    QList<TDDSet::AggregateTerm> terms;
+    QList<const GridColumn *> specs;
+    for (const GridColumn &column : m_model->columns()) {
+        if (column.footer == GridColumn::Footer::None || !m_dataSet->findField(column.field))
+            continue;
+        terms.append({column.footer == GridColumn::Footer::Sum ? TDDSet::Aggregate::Sum
+                                                               : TDDSet::Aggregate::Count,
+                      column.field});
+        specs.append(&column);
+    }
+    QVariantList values;
+    if (!terms.isEmpty() && m_dataSet->serverAggregates(terms, &values)) {
+        for (int i = 0; i < specs.size(); ++i) {
+            const GridColumn &column = *specs.at(i);
+            const double value = values.at(i).isNull() ? 0.0 : values.at(i).toDouble();
+            QString text;
+            if (column.footer == GridColumn::Footer::Count) {
+                text = TurkishNumberText(value, 0, 0, true);
+            } else {
+                const DisplayFormat format(column.displayFormat.isEmpty()
+                                               ? QStringLiteral("#,##0.00")
+                                               : column.displayFormat);
+                text = format.formatNumber(value);
+                if (text.isEmpty())
+                    text = QStringLiteral("0");
+            }
+            m_footer->texts.insert(column.field, text);
+        }
+    }
+    m_footer->update();
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    const int footerHeight = isFooterVisible() ? m_footer->heightHint() : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != footerHeight)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
+    if (footerHeight > 0) {
+        const QRect vp = viewport()->geometry();
+        m_footer->setGeometry(vp.left() - (verticalHeader()->isVisible()
+                                               ? verticalHeader()->width() : 0),
+                              vp.bottom() + 1, vp.width() + (verticalHeader()->isVisible()
+                                                                 ? verticalHeader()->width() : 0),
+                              footerHeight);
+        m_footer->raise();
+    }
+}
+
+void DataGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0)
+        m_footer->update();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/DDSet.h"
+#include "stdforms/GridColumn.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+class DataGridFooter;
+class DataGridModel;
+
+// The list grid of the program: a table view over a data set that reads rows as it scrolls,
+// sorts on the server when a header is clicked, keeps the data set's current record and the
+// focused row together, shows declared columns (captions, widths, formats, check boxes, looked
+// up texts), paints rows in the form's colours and, when asked, a footer of sums and counts
+// computed on the server over every row of the list.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    void setDataSet(TDDSet *dataSet);
+    TDDSet *dataSet() const { return m_dataSet; }
+    DataGridModel *gridModel() const { return m_model; }
+
+    // Declared columns show in this order and the data set's other fields are hidden; without
+    // declarations every field shows.
+    void setColumns(const QList<GridColumn> &columns);
+    void addColumn(const GridColumn &column);
+    QList<GridColumn> columns() const;
+    // The model column of a field, -1 when the data set has none.
+    int columnOf(const QString &field) const;
+
+    // Cells may be typed into and check boxes clicked (the form's rights decide).
+    void setEditable(bool editable);
+    bool isEditable() const;
+    // Columns share the width of the grid instead of scrolling.
+    void setFitColumnsToWidth(bool fit);
+
+    // The form's colour for a row (invalid: the normal colour).
+    using RowColorHook = std::function<QColor(DataGrid &grid, int row)>;
+    void setRowColorHook(RowColorHook hook);
+    // A value of a loaded row, by field name.
+    QVariant rowValue(int row, const QString &field) const;
+
+    // The footer under the grid: the sums and counts its columns ask for.
+    void setFooterVisible(bool visible);
+    bool isFooterVisible() const;
+    void refreshFooter();
+    // The footer text of a field's column (empty without one).
+    QString footerText(const QString &field) const;
+
+    // Re-reads the list ordered by the field (server side; ties keep the key order).
+    bool sortByField(const QString &field, Qt::SortOrder order);
+
+    // Rows selected (sorted), the focused row when none is.
+    QList<int> selectedRows() const;
+    // Clears the selection and selects the focused row.
+    void selectCurrentRow();
+
+signals:
+    void failed(const QString &text);
+    // A row was double clicked.
+    void rowActivated(int row);
+    // Enter in the last column.
+    void lastColumnEnter();
+    void currentRowChanged(int row);
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void updateGeometries() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void headerClicked(int section);
+    void layoutColumns();
+    int defaultWidth(int column) const;
+    void followDataSet();
+    void unhook();
+    int lastVisibleColumn() const;
+
+    QPointer<TDDSet> m_dataSet;
+    DataGridModel *m_model = nullptr;
+    DataGridFooter *m_footer = nullptr;
+    RowColorHook m_rowColor;
+    QList<GridColumn> m_pendingColumns; // declared before the data set is set
+    QStringList m_laidOutFields;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QByteArray m_headerState; // the header as it was before the model's reset
+    bool m_editable = false;
+    bool m_fitColumns = false;
+    bool m_following = false;
+    int m_scrollHook = 0;
+    int m_postHook = 0;
+    int m_deleteHook = 0;
+};

@@ -1,0 +1,202 @@
+#include "stdforms/ui/DataGridModel.h"
+
+#include "core/DDSet.h"
+#include "core/DataSetModel.h"
+#include "core/Statements.h"
+#include "stdforms/FieldInput.h"
+
+DataGridModel::DataGridModel(TDDSet *dataSet, QObject *parent)
+    : QIdentityProxyModel(parent)
+    , m_dataSet(dataSet)
+    , m_source(new DataSetModel(dataSet, this))
+{
+    setSourceModel(m_source);
+    // Fields change only when the data set opens again: the mapping is made anew afterwards.
+    connect(m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { forget(); });
+    connect(m_source, &DataSetModel::failed, this, &DataGridModel::failed);
+}
+
+void DataGridModel::forget() const
+{
+    m_mapped = false;
+    m_specOfColumn.clear();
+}
+
+void DataGridModel::map() const
+{
+    if (m_mapped)
+        return;
+    m_mapped = true;
+    const int count = m_source->columnCount();
+    m_specOfColumn.fill(-1, count);
+    if (!m_dataSet)
+        return;
+    for (int c = 0; c < count; ++c) {
+        const QString &name = m_dataSet->field(c)->name();
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (m_columns.at(i).field == name) {
+                m_specOfColumn[c] = i;
+                break;
+            }
+        }
+    }
+}
+
+void DataGridModel::setColumns(const QList<GridColumn> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    m_formats.clear();
+    for (GridColumn &c : m_columns) {
+        c.field = c.field.toUpper();
+        m_formats.append(DisplayFormat(c.displayFormat));
+    }
+    forget();
+    endResetModel();
+}
+
+const GridColumn *DataGridModel::columnSpec(int column) const
+{
+    map();
+    const int spec = m_specOfColumn.value(column, -1);
+    return spec < 0 ? nullptr : &m_columns.at(spec);
+}
+
+int DataGridModel::columnOf(const QString &field) const
+{
+    if (!m_dataSet || !m_dataSet->isActive())
+        return -1;
+    const TField *f = m_dataSet->findField(field);
+    return f && f->isActive() ? f->index() : -1;
+}
+
+void DataGridModel::setEditable(bool editable)
+{
+    if (m_editable == editable)
+        return;
+    m_editable = editable;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void DataGridModel::setRowColorHook(RowColorHook hook)
+{
+    m_rowColor = std::move(hook);
+}
+
+QVariant DataGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const GridColumn *spec = columnSpec(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (!spec)
+            break;
+        const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
+        switch (spec->kind) {
+        case GridColumn::Kind::Check:
+            return {};
+        case GridColumn::Kind::Lookup:
+            return spec->lookup ? spec->lookup->textOf(value) : QString();
+        case GridColumn::Kind::Plain:
+            if (!spec->displayFormat.isEmpty())
+                return m_formats.at(m_specOfColumn.at(index.column())).format(value);
+            break;
+        }
+        break;
+    }
+    case Qt::CheckStateRole: {
+        if (!spec || spec->kind != GridColumn::Kind::Check)
+            return {};
+        const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
+        const bool on = value.metaType().id() == QMetaType::Bool
+                            ? value.toBool()
+                            : !value.isNull() && value.toInt() == spec->checkedValue;
+        return on ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::TextAlignmentRole:
+        if (spec && spec->alignment)
+            return QVariant::fromValue(spec->alignment | Qt::AlignVCenter);
+        if (spec && spec->kind == GridColumn::Kind::Lookup)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        break;
+    case Qt::BackgroundRole:
+        if (m_rowColor) {
+            const QColor color = m_rowColor(index.row());
+            if (color.isValid())
+                return color;
+        }
+        return {};
+    default:
+        break;
+    }
+    return QIdentityProxyModel::data(index, role);
+}
+
+QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (const GridColumn *spec = columnSpec(section); spec && !spec->caption.isEmpty())
+            return spec->caption;
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags DataGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QIdentityProxyModel::flags(index);
+    if (!index.isValid())
+        return f;
+    const GridColumn *spec = columnSpec(index.column());
+    const bool writable = m_editable && f.testFlag(Qt::ItemIsEditable);
+    f &= ~Qt::ItemIsEditable;
+    if (!writable)
+        return f;
+    if (spec && spec->kind == GridColumn::Kind::Check)
+        return f | Qt::ItemIsUserCheckable;
+    if (spec && spec->kind == GridColumn::Kind::Lookup)
+        return f;
+    return f | Qt::ItemIsEditable;
+}
+
+bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataSet)
+        return false;
+    const Qt::ItemFlags f = flags(index);
+    const GridColumn *spec = columnSpec(index.column());
+    if (role == Qt::CheckStateRole && f.testFlag(Qt::ItemIsUserCheckable) && spec) {
+        const bool on = value.toInt() == Qt::Checked;
+        return writeCell(index, on ? QVariant(spec->checkedValue) : QVariant(0));
+    }
+    if (role != Qt::EditRole || !f.testFlag(Qt::ItemIsEditable))
+        return false;
+    const TField *field = m_dataSet->field(index.column());
+    QVariant converted = value;
+    if (value.metaType().id() == QMetaType::QString
+        && !FieldValueFromText(value.toString(), field->kind(), &converted)) {
+        emit failed(FieldInputHint(field->kind()));
+        return false;
+    }
+    return writeCell(index, converted);
+}
+
+bool DataGridModel::writeCell(const QModelIndex &index, const QVariant &value)
+{
+    TDDSet &ds = *m_dataSet;
+    if (!ds.setCurrentRow(index.row())) {
+        if (ds.lastError().failed())
+            emit failed(ds.lastError().text);
+        return false;
+    }
+    if (!ds.edit())
+        return false;
+    try {
+        ds.field(index.column())->setValue(value);
+    } catch (const EException &e) {
+        emit failed(e.message());
+        return false;
+    }
+    return true;
+}
