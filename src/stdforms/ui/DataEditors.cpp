@@ -1,0 +1,396 @@
+#include "stdforms/ui/DataEditors.h"
+
+#include "core/DDSet.h"
+#include "core/Statements.h"
+#include "core/Translate.h"
+#include "stdforms/FieldInput.h"
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyle>
+#include <QWidgetAction>
+
+// FieldLink ---------------------------------------------------------------------------------
+
+FieldLink::FieldLink(QWidget *editor, TDataSource *source, const QString &fieldName)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_source(source)
+    , m_fieldName(fieldName.toUpper())
+{
+    connect(source, &TDataSource::recordChanged, this, &FieldLink::refresh);
+    connect(source, &TDataSource::fieldsChanged, this, &FieldLink::refresh);
+    connect(source, &TDataSource::stateChanged, this, &FieldLink::updateWritable);
+    connect(source, &TDataSource::readOnlyChanged, this, &FieldLink::updateWritable);
+    m_committer = source->addCommitter([this] {
+        if (commit)
+            commit();
+    });
+    // The editor's own show/commit are set by its constructor; the first refresh follows then.
+    QMetaObject::invokeMethod(this, [this] {
+        refresh();
+        updateWritable();
+    }, Qt::QueuedConnection);
+}
+
+FieldLink::~FieldLink()
+{
+    if (m_source)
+        m_source->removeCommitter(m_committer);
+}
+
+TField *FieldLink::field() const
+{
+    TDDSet *ds = m_source ? m_source->dataSet() : nullptr;
+    if (!ds || !ds->isActive())
+        return nullptr;
+    TField *f = ds->findField(m_fieldName);
+    return f && f->isActive() ? f : nullptr;
+}
+
+QVariant FieldLink::value() const
+{
+    const TField *f = field();
+    return f ? f->value() : QVariant();
+}
+
+QString FieldLink::caption() const
+{
+    if (!m_caption.isEmpty())
+        return m_caption;
+    const TDDSet *ds = m_source ? m_source->dataSet() : nullptr;
+    const TField *f = ds ? ds->findField(m_fieldName) : nullptr;
+    return f && !f->displayLabel.isEmpty() ? f->displayLabel : m_fieldName;
+}
+
+bool FieldLink::isWritable() const
+{
+    const TField *f = field();
+    return f && !f->isIdentity() && m_source && !m_source->isReadOnly()
+           && (m_source->isEditing() || m_source->AutoEdit);
+}
+
+void FieldLink::updateWritable()
+{
+    const bool writable = isWritable();
+    if (writable != m_writable) {
+        m_writable = writable;
+        emit writableChanged(writable);
+    }
+}
+
+void FieldLink::refresh()
+{
+    updateWritable();
+    if (m_writing || !show)
+        return;
+    show(value());
+}
+
+bool FieldLink::write(const QVariant &value)
+{
+    TField *f = field();
+    if (!f || !m_source || !m_source->startEditing())
+        return false;
+    m_writing = true;
+    try {
+        f->setValue(value);
+    } catch (...) {
+        m_writing = false;
+        throw;
+    }
+    m_writing = false;
+    return true;
+}
+
+void FieldLink::refuse(const QString &hint)
+{
+    if (m_editor)
+        m_editor->setFocus(Qt::OtherFocusReason);
+    throw EException(TranslateText(caption() + QStringLiteral(" : ") + hint));
+}
+
+// TDBEdit ------------------------------------------------------------------------------------
+
+TDBEdit::TDBEdit(TDataSource *source, const QString &field, QWidget *parent)
+    : QLineEdit(parent)
+    , m_link(new FieldLink(this, source, field))
+{
+    setObjectName(field.toUpper());
+    setReadOnly(true);
+    connect(m_link, &FieldLink::writableChanged, this, [this](bool w) { setReadOnly(!w); });
+    m_link->show = [this](const QVariant &value) {
+        m_pending = false;
+        const TField *f = m_link->field();
+        if (f && f->kind() == FieldKind::String && f->size() > 0)
+            setMaxLength(f->size());
+        setText(hasFocus() ? FieldEditText(value, f ? f->kind() : FieldKind::String)
+                           : displayText(value));
+    };
+    m_link->commit = [this] { commitPending(); };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        const TField *f = m_link->field();
+        if (!f)
+            return;
+        if (f->kind() == FieldKind::String || f->kind() == FieldKind::Memo) {
+            m_link->write(text());
+            m_pending = false;
+            return;
+        }
+        m_pending = true;
+        m_link->source()->startEditing();
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        try {
+            commitPending();
+        } catch (const EException &) {
+            // kept until the save names the field
+        }
+    });
+}
+
+QString TDBEdit::displayText(const QVariant &value) const
+{
+    const TField *f = m_link->field();
+    return FieldEditText(value, f ? f->kind() : FieldKind::String);
+}
+
+void TDBEdit::commitPending()
+{
+    if (!m_pending)
+        return;
+    const TField *f = m_link->field();
+    if (!f)
+        return;
+    QVariant value;
+    if (!FieldValueFromText(text(), f->kind(), &value))
+        m_link->refuse(FieldInputHint(f->kind()));
+    m_pending = false;
+    m_link->write(value);
+}
+
+void TDBEdit::focusInEvent(QFocusEvent *event)
+{
+    if (!m_pending) {
+        const TField *f = m_link->field();
+        setText(FieldEditText(m_link->value(), f ? f->kind() : FieldKind::String));
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!m_pending)
+        setText(displayText(m_link->value()));
+}
+
+// Numbers and dates -------------------------------------------------------------------------
+
+TDBNumberEdit::TDBNumberEdit(TDataSource *source, const QString &field, QWidget *parent,
+                             const QString &displayFormat)
+    : TDBEdit(source, field, parent)
+    , m_format(displayFormat)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString TDBNumberEdit::displayText(const QVariant &value) const
+{
+    if (value.isNull() || m_format.isEmpty())
+        return TDBEdit::displayText(value);
+    return m_format.format(value);
+}
+
+TDBMoneyEdit::TDBMoneyEdit(TDataSource *source, const QString &field, QWidget *parent)
+    : TDBNumberEdit(source, field, parent, QStringLiteral("#,##0.00"))
+{
+}
+
+TDBDateEdit::TDBDateEdit(TDataSource *source, const QString &field, QWidget *parent)
+    : TDBEdit(source, field, parent)
+{
+    setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+    QAction *calendar = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                  QLineEdit::TrailingPosition);
+    calendar->setToolTip(QStringLiteral("Takvim"));
+    connect(calendar, &QAction::triggered, this, &TDBDateEdit::pickDate);
+    connect(m_link, &FieldLink::writableChanged, calendar, &QAction::setEnabled);
+}
+
+void TDBDateEdit::pickDate()
+{
+    if (!m_link->isWritable() && !m_link->source()->startEditing())
+        return;
+    QMenu menu(this);
+    auto *calendar = new QCalendarWidget(&menu);
+    calendar->setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    calendar->setGridVisible(true);
+    QVariant current;
+    if (ConvertFieldValue(m_link->value(), FieldKind::DateTime, &current) && !current.isNull())
+        calendar->setSelectedDate(current.toDateTime().date());
+    auto *action = new QWidgetAction(&menu);
+    action->setDefaultWidget(calendar);
+    menu.addAction(action);
+    connect(calendar, &QCalendarWidget::activated, &menu, &QMenu::close);
+    connect(calendar, &QCalendarWidget::clicked, &menu, &QMenu::close);
+    bool chosen = false;
+    connect(calendar, &QCalendarWidget::clicked, this, [&chosen] { chosen = true; });
+    connect(calendar, &QCalendarWidget::activated, this, [&chosen] { chosen = true; });
+    menu.exec(mapToGlobal(QPoint(0, height())));
+    if (chosen) {
+        m_pending = false;
+        m_link->write(QDateTime(calendar->selectedDate(), QTime(0, 0)));
+    }
+}
+
+// Check box ----------------------------------------------------------------------------------
+
+TDBCheckBox::TDBCheckBox(const QString &caption, TDataSource *source, const QString &field,
+                         QWidget *parent, int checkedValue)
+    : QCheckBox(caption, parent)
+    , m_link(new FieldLink(this, source, field))
+    , m_checkedValue(checkedValue)
+{
+    setObjectName(field.toUpper());
+    setEnabled(false);
+    connect(m_link, &FieldLink::writableChanged, this, &QWidget::setEnabled);
+    m_link->show = [this](const QVariant &value) {
+        const bool on = value.metaType().id() == QMetaType::Bool
+                            ? value.toBool()
+                            : !value.isNull() && value.toInt() == m_checkedValue;
+        setChecked(on);
+    };
+    connect(this, &QCheckBox::clicked, this, [this](bool on) {
+        const TField *f = m_link->field();
+        if (!f)
+            return;
+        const QVariant value = f->kind() == FieldKind::Boolean ? QVariant(on)
+                                                               : QVariant(on ? m_checkedValue : 0);
+        if (!m_link->write(value))
+            m_link->show(m_link->value());
+    });
+}
+
+// Memo ---------------------------------------------------------------------------------------
+
+TDBMemo::TDBMemo(TDataSource *source, const QString &field, QWidget *parent)
+    : QPlainTextEdit(parent)
+    , m_link(new FieldLink(this, source, field))
+{
+    setObjectName(field.toUpper());
+    setReadOnly(true);
+    setTabChangesFocus(true);
+    connect(m_link, &FieldLink::writableChanged, this, [this](bool w) { setReadOnly(!w); });
+    m_link->show = [this](const QVariant &value) {
+        m_showing = true;
+        setPlainText(value.toString());
+        m_showing = false;
+    };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing && !isReadOnly())
+            m_link->write(toPlainText());
+    });
+}
+
+// Combo boxes --------------------------------------------------------------------------------
+
+TDBComboBox::TDBComboBox(TDataSource *source, const QString &field, const QStringList &items,
+                         QWidget *parent, bool listOnly)
+    : QComboBox(parent)
+    , m_link(new FieldLink(this, source, field))
+{
+    setObjectName(field.toUpper());
+    setEditable(!listOnly);
+    addItems(items);
+    setEnabled(false);
+    connect(m_link, &FieldLink::writableChanged, this, &QWidget::setEnabled);
+    m_link->show = [this](const QVariant &value) {
+        m_showing = true;
+        const QString text = value.toString();
+        if (isEditable())
+            setEditText(text);
+        else
+            setCurrentIndex(findText(text));
+        m_showing = false;
+    };
+    auto write = [this](const QString &text) {
+        if (!m_showing)
+            m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+    };
+    if (!listOnly)
+        connect(this, &QComboBox::editTextChanged, this, write);
+    connect(this, &QComboBox::textActivated, this, write);
+}
+
+void TDBComboBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete && !isEditable()
+        && m_link->isWritable()) {
+        m_link->write(QVariant());
+        setCurrentIndex(-1);
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Down
+        && !view()->isVisible()) {
+        showPopup();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+TDBLookupCombo::TDBLookupCombo(TDataSource *source, const QString &keyField,
+                               std::shared_ptr<LookupList> list, QWidget *parent)
+    : QComboBox(parent)
+    , m_link(new FieldLink(this, source, keyField))
+    , m_list(std::move(list))
+{
+    setObjectName(keyField.toUpper());
+    setEnabled(false);
+    connect(m_link, &FieldLink::writableChanged, this, &QWidget::setEnabled);
+    m_link->show = [this](const QVariant &value) {
+        m_showing = true;
+        if (count() == 0)
+            fill();
+        setCurrentIndex(m_list->rowOf(value));
+        m_showing = false;
+    };
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!m_showing && index >= 0)
+            m_link->write(m_list->key(index));
+    });
+}
+
+void TDBLookupCombo::fill()
+{
+    m_showing = true;
+    clear();
+    for (int row = 0; row < m_list->count(); ++row)
+        addItem(m_list->text(row));
+    m_showing = false;
+}
+
+void TDBLookupCombo::reloadList()
+{
+    m_list->reload();
+    fill();
+    m_link->show(m_link->value());
+}
+
+void TDBLookupCombo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete
+        && m_link->isWritable()) {
+        m_link->write(QVariant());
+        setCurrentIndex(-1);
+        return;
+    }
+    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Down
+        && !view()->isVisible()) {
+        showPopup();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
