@@ -3,13 +3,15 @@
 #include "core/ConnectionSettings.h"
 #include "core/DataFiles.h"
 #include "core/Paths.h"
+#include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
 #include "core/ui/DatabaseDialog.h"
 #include "program/CommandLine.h"
+#include "stdforms/ui/WidgetPrompts.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include <QFont>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -34,6 +36,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("DerevOzira"));
     QApplication::setApplicationVersion(QStringLiteral(DEREVOZIRA_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    QApplication::setFont(font);
+    WidgetPrompts prompts;
+    SetPrompts(&prompts);
 
     ProgramName = QStringLiteral("DerevOzira");
     SetDataFolder(options.home.isEmpty() ? DefaultDataFolder() : options.home);
@@ -50,11 +57,13 @@ int main(int argc, char *argv[])
     if (!sdm.initialize(&error, &cancelled)) {
         if (cancelled)
             return 0;
-        QMessageBox::critical(nullptr, QStringLiteral("DerevOzira"), error);
+        ShowError(error);
         return 1;
     }
     TFDM fdm;
     TFMain window;
-    window.showMaximized();
-    return app.exec();
+    window.showAtStart();
+    const int result = app.exec();
+    SetPrompts(nullptr);
+    return result;
 }
