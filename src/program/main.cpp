@@ -8,11 +8,10 @@
 #include "core/Session.h"
 #include "core/ui/DatabaseDialog.h"
 #include "program/CommandLine.h"
+#include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -35,10 +34,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DerevOzira"));
     QApplication::setApplicationVersion(QStringLiteral(DEREVOZIRA_VERSION));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSize(10);
-    QApplication::setFont(font);
+    ApplyProgramLook();
     WidgetPrompts prompts;
     SetPrompts(&prompts);
 

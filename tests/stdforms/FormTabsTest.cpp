@@ -75,6 +75,9 @@ TEST_F(FormTabs, CloseFormTabLeavesOtherTabsAndWindowsAlone)
     CloseFormTab(QStringLiteral("FDTSozlesme2"));
     flushDeletes();
     EXPECT_EQ(m_tabs->count(), 1);
+    contracts->close();
+    flushDeletes();
+    EXPECT_EQ(m_tabs->count(), 0) << "a form closing itself always takes its tab along";
 }
 
 TEST_F(FormTabs, ClosingTheFormRemovesItsTab)

@@ -1,11 +1,13 @@
 #include "support/QtPrinters.h"
 #include "ModalDriver.h"
 
+#include "core/Config.h"
 #include "core/Prompts.h"
 #include "core/Session.h"
 #include "core/Translate.h"
 #include "stdforms/ui/ConfirmMsgForm.h"
 #include "stdforms/ui/WidgetPrompts.h"
+#include "support/DbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -207,3 +209,29 @@ TEST_F(MessageDialogs, InputBoxReturnsTheTypedTextOrNothing)
         }));
     EXPECT_EQ(masked, QStringLiteral("x"));
 }
+
+using MessageRetranslation = DbTest;
+
+TEST_P(MessageRetranslation, DoubleClickRetranslatesTheMessageWithConfirmation)
+{
+    LanguageCode = QStringLiteral("en");
+    TranslationActive = true;
+    // The translator shows the confirmation switch it saw.
+    SetTextTranslator([](const QString &text) {
+        return QStringLiteral("[")
+               + ReadConfig(QStringLiteral("LANG"), QStringLiteral("Textlerin Tercumesini Onaylat"),
+                            QStringLiteral("0"))
+               + QStringLiteral("] ") + text;
+    });
+    TFConfirmMsgForm form(QStringLiteral("Emin misiniz ?"), true);
+    EXPECT_EQ(form.shownText(), QStringLiteral("[0] Emin misiniz ?"));
+    form.show();
+    QTest::mouseDClick(form.findChild<QLabel *>(QStringLiteral("LblMsg")), Qt::LeftButton);
+    EXPECT_EQ(form.shownText(), QStringLiteral("[1] Emin misiniz ?"));
+    EXPECT_EQ(ReadConfig(QStringLiteral("LANG"), QStringLiteral("Textlerin Tercumesini Onaylat"),
+                         QStringLiteral("0")),
+              QStringLiteral("0"));
+    SetTextTranslator(nullptr);
+}
+
+INSTANTIATE_DB_TEST(MessageRetranslation);

@@ -79,6 +79,9 @@ void TFMain::buildStatusBar()
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("SB"));
     bar->setSizeGripEnabled(false);
+    bar->setStyleSheet(QStringLiteral(
+        "#SB { background: #eef1f4; border-top: 1px solid #c3ccd6; }"
+        " #SB::item { border: none; } #SBPanel0 { border-right: 1px solid #c3ccd6; }"));
     const QString hint = QStringLiteral("Yenilemek İçin Tıklayınız");
     bar->setToolTip(hint);
     bar->installEventFilter(this);
@@ -129,6 +132,7 @@ void TFMain::showAtStart()
 void TFMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    UpdateFormCommandActions(this);
     if (!m_firstShow)
         return;
     m_firstShow = false;

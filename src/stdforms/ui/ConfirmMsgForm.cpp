@@ -24,6 +24,10 @@ TFConfirmMsgForm::TFConfirmMsgForm(const QString &message, bool question, QWidge
     setObjectName(QStringLiteral("FConfirmMsgForm"));
     setWindowTitle(QStringLiteral("Message"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
 
     auto *panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("Panel1"));
@@ -38,7 +42,7 @@ TFConfirmMsgForm::TFConfirmMsgForm(const QString &message, bool question, QWidge
     m_icon->setPixmap(DialogIcon(question ? DialogIconKind::Question : DialogIconKind::Information)
                           .pixmap(40, 40));
     KeepOwnDoubleClick(m_icon);
-    body->addWidget(m_icon, 0, Qt::AlignTop);
+    body->addWidget(m_icon, 0, Qt::AlignVCenter);
     m_message = new QLabel(this);
     m_message->setObjectName(QStringLiteral("LblMsg"));
     m_message->setAlignment(Qt::AlignCenter);

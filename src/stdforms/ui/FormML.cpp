@@ -105,14 +105,12 @@ void TFormML::closeEvent(QCloseEvent *event)
 {
     // A form on a tab that is not selected is hidden: QDialog accepts its close without done().
     QDialog::closeEvent(event);
-    if (event->isAccepted() && isInFormTab())
-        CloseFormTab(objectName());
+    if (event->isAccepted())
+        CloseOwnFormTab(this);
 }
 
 void TFormML::done(int result)
 {
-    const bool inTab = isInFormTab();
     QDialog::done(result);
-    if (inTab)
-        CloseFormTab(objectName());
+    CloseOwnFormTab(this);
 }

@@ -103,14 +103,28 @@ QWidget *FindFormTab(const QString &formName)
     return page ? page->findChild<QWidget *>(formName, Qt::FindDirectChildrenOnly) : nullptr;
 }
 
+namespace {
+void removeTabPage(QTabWidget *tabs, QWidget *page)
+{
+    tabs->removeTab(tabs->indexOf(page));
+    page->hide();
+    page->deleteLater();
+}
+} // namespace
+
 void CloseFormTab(const QString &formName)
 {
     QTabWidget *tabs = EnsureFormTabs();
     if (!TabbedForms || !tabs)
         return;
-    while (QWidget *page = tabPageOf(tabs, formName)) {
-        tabs->removeTab(tabs->indexOf(page));
-        page->hide();
-        page->deleteLater();
-    }
+    while (QWidget *page = tabPageOf(tabs, formName))
+        removeTabPage(tabs, page);
+}
+
+void CloseOwnFormTab(QWidget *form)
+{
+    QTabWidget *tabs = EnsureFormTabs();
+    QWidget *page = form->parentWidget();
+    if (tabs && page && tabs->indexOf(page) >= 0)
+        removeTabPage(tabs, page);
 }

@@ -34,3 +34,5 @@ void ShowFormInTab(QWidget *form);
 QWidget *FindFormTab(const QString &formName);
 // Removes (and frees) every tab named `formName`; only while forms open as tabs.
 void CloseFormTab(const QString &formName);
+// Removes the tab that holds `form`, if it is in one (a form closing itself).
+void CloseOwnFormTab(QWidget *form);

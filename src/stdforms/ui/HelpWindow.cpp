@@ -93,9 +93,12 @@ TFHelp::TFHelp(QWidget *parent)
     band->addWidget(close);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 8, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(m_pages, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *pagesFrame = new QVBoxLayout;
+    pagesFrame->setContentsMargins(8, 8, 8, 8);
+    pagesFrame->addWidget(m_pages);
+    layout->addLayout(pagesFrame, 1);
     layout->addWidget(panel1);
 
     connect(save, &QAction::triggered, this, &TFHelp::saveAll);

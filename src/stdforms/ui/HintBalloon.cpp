@@ -60,7 +60,10 @@ void HintBalloon::showBalloon(const UserPrompts::Balloon &balloon)
     m_caption->setText(balloon.caption);
     m_caption->setVisible(!balloon.caption.isEmpty());
     m_text->setText(balloon.text);
-    m_text->setMaximumWidth(qMax(80, balloon.maxWidth));
+    // Wrap only what does not fit into the maximum width.
+    const int widest = qMax(m_text->fontMetrics().horizontalAdvance(balloon.text),
+                            m_caption->fontMetrics().horizontalAdvance(balloon.caption));
+    m_text->setFixedWidth(qMin(qMax(80, balloon.maxWidth), widest + 2));
     adjustSize();
 
     QWidget *main = MainWindowWidget();

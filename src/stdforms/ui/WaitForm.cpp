@@ -4,10 +4,13 @@
 #include "stdforms/ui/FormTabs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,9 +27,9 @@ TFBekle::TFBekle(QWidget *parent)
 
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setFixedSize(257, 121);
+    image->setFixedSize(257, 96);
     image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(DialogIcon(DialogIconKind::Wait).pixmap(96, 96));
+    image->setPixmap(DialogIcon(DialogIconKind::Wait).pixmap(48, 48));
     m_message = new QLabel(QStringLiteral("Günlük Detay Listesi Oluşturuluyor...."), this);
     m_message->setObjectName(QStringLiteral("LMsg"));
     m_message->setAlignment(Qt::AlignCenter);
@@ -84,10 +87,20 @@ void ShowWaitFormWidget(const QString &text)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     g_waitForm->show();
     g_waitForm->raise();
-    // Let the window system map the form, then paint it now: the work that follows blocks.
-    for (int i = 0; i < 3; ++i)
+    // The work that follows blocks the thread: wait (briefly) until the window system has
+    // mapped the form, then paint it and hand the picture over now.
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (g_waitForm && !(g_waitForm->windowHandle() && g_waitForm->windowHandle()->isExposed())
+           && clock.elapsed() < 1000) {
+        QThread::msleep(5);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!g_waitForm)
+        return;
     g_waitForm->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void HideWaitFormWidget()

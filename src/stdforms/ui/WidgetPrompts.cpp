@@ -3,10 +3,10 @@
 #include "stdforms/ui/ConfirmMsgForm.h"
 #include "stdforms/ui/DialogLook.h"
 #include "stdforms/ui/HintBalloon.h"
+#include "stdforms/ui/InputBox.h"
 #include "stdforms/ui/WaitForm.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -86,18 +86,10 @@ UserPrompts::Answer WidgetPrompts::askYesNoCancel(const QString &text)
 
 bool WidgetPrompts::askText(const QString &prompt, const QString &hint, QString *value, bool masked)
 {
-    QInputDialog dialog(MessageParent());
-    dialog.setObjectName(QStringLiteral("InputBox"));
-    dialog.setWindowTitle(prompt);
-    dialog.setLabelText(hint);
-    dialog.setTextValue(*value);
-    dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-    dialog.setOkButtonText(QStringLiteral("&Tamam"));
-    dialog.setCancelButtonText(QStringLiteral("&Vazgeç"));
-    dialog.setMinimumWidth(360);
+    TFInputBox dialog(prompt, hint, *value, masked, MessageParent());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    *value = dialog.textValue();
+    *value = dialog.value();
     return true;
 }
 
