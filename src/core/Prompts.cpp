@@ -1,6 +1,7 @@
 #include "core/Prompts.h"
 
 #include "core/Session.h"
+#include "core/Translate.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@ public:
         return Answer::Cancel;
     }
     bool askText(const QString &, const QString &, QString *, bool) override { return false; }
+    void showWaitForm(const QString &text) override { qInfo().noquote() << text; }
 };
 
 HeadlessPrompts g_headless;
@@ -42,6 +44,47 @@ UserPrompts &Prompts()
 void SetPrompts(UserPrompts *prompts)
 {
     g_prompts = prompts;
+}
+
+void ShowInfo(const QString &text)
+{
+    Prompts().showInfo(text);
+}
+
+bool AskConfirm(const QString &text)
+{
+    return Prompts().askConfirm(text);
+}
+
+void ShowWarning(const QString &text)
+{
+    Prompts().showWarning(TranslateText(text));
+}
+
+void ShowError(const QString &text)
+{
+    Prompts().showError(TranslateText(text));
+}
+
+bool AskYesNoCancel(const QString &text)
+{
+    return Prompts().askYesNoCancel(text) == UserPrompts::Answer::Yes;
+}
+
+void ShowWaitForm(const QString &text)
+{
+    Prompts().showWaitForm(TranslateText(text));
+}
+
+void HideWaitForm()
+{
+    Prompts().hideWaitForm();
+}
+
+void ShowHintBalloon(int x, int y, const QString &caption, int maxWidth, int seconds,
+                     const QString &kind, const QString &text)
+{
+    Prompts().showHintBalloon({x, y, caption, maxWidth, seconds, kind, text});
 }
 
 void SetStatusSink(StatusSink sink)

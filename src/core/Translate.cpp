@@ -4,7 +4,8 @@
 
 namespace {
 TextTranslator g_translator = nullptr;
-}
+FormTranslator g_formTranslator = nullptr;
+} // namespace
 
 void SetTextTranslator(TextTranslator translator)
 {
@@ -16,4 +17,15 @@ QString TranslateText(const QString &text)
     if (!TranslationActive || !g_translator)
         return text;
     return g_translator(text);
+}
+
+void SetFormTranslator(FormTranslator translator)
+{
+    g_formTranslator = translator;
+}
+
+void TranslateForm(QObject *form, const QString &language)
+{
+    if (g_formTranslator && form)
+        g_formTranslator(form, language);
 }

@@ -3,14 +3,15 @@
 #include "core/ConnectionSettings.h"
 #include "core/DataFiles.h"
 #include "core/Paths.h"
+#include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
 #include "core/ui/DatabaseDialog.h"
 #include "program/CommandLine.h"
+#include "stdforms/ui/ProgramLook.h"
+#include "stdforms/ui/WidgetPrompts.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -33,7 +34,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("DerevOzira"));
     QApplication::setApplicationVersion(QStringLiteral(DEREVOZIRA_VERSION));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ApplyProgramLook();
+    WidgetPrompts prompts;
+    SetPrompts(&prompts);
 
     ProgramName = QStringLiteral("DerevOzira");
     SetDataFolder(options.home.isEmpty() ? DefaultDataFolder() : options.home);
@@ -50,11 +53,13 @@ int main(int argc, char *argv[])
     if (!sdm.initialize(&error, &cancelled)) {
         if (cancelled)
             return 0;
-        QMessageBox::critical(nullptr, QStringLiteral("DerevOzira"), error);
+        ShowError(error);
         return 1;
     }
     TFDM fdm;
     TFMain window;
-    window.showMaximized();
-    return app.exec();
+    window.showAtStart();
+    const int result = app.exec();
+    SetPrompts(nullptr);
+    return result;
 }
