@@ -90,6 +90,7 @@ void TFSDM::createSession()
     EnsureUserFolder(QString());
     RunStartupSchemaSteps();
     ReadStatementLogSettings();
+    SessionCreated = true;
 }
 
 bool TFSDM::ConfigCacheFind(const QString &section, const QString &key, QString *value) const

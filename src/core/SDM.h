@@ -39,6 +39,8 @@ public:
     QString UserSifre; // never logged or shown
     bool LogAktif = false;
     bool SignedIn = false;
+    // The creation steps have run: from now on the rights of form openings are checked.
+    bool SessionCreated = false;
     QString JobTitle;
     int BranchId = 0;      // 0: the session has no branch
     QString BranchCode;

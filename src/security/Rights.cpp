@@ -7,6 +7,8 @@
 #include "core/SqlQuery.h"
 #include "core/Statements.h"
 
+#include <optional>
+
 namespace {
 QString g_lastNoRightMessage;
 
@@ -96,11 +98,11 @@ QString MenuKey(const QString &caption)
     return FormKey(caption) + QStringLiteral(" MENU");
 }
 
-bool HasFormRight(const QString &holder, const QString &caption, FormRight right)
+namespace {
+// The holder's rows whose folded FORM is `key` decide (a grant among duplicates wins); nullopt
+// when there is none.
+std::optional<bool> rowRight(const QString &holder, const QString &key, const QString &column)
 {
-    RecordFormName(caption);
-    const QString column = RightColumn(right);
-    const QString key = right == FormRight::Menu ? MenuKey(caption) : FormKey(caption);
     bool found = false;
     bool granted = false;
     if (FSDM) {
@@ -119,9 +121,26 @@ bool HasFormRight(const QString &holder, const QString &caption, FormRight right
             ReportError(query.failure().text);
         }
     }
-    if (found)
-        return !holder.isEmpty() && granted;
+    if (!found)
+        return std::nullopt;
+    return !holder.isEmpty() && granted;
+}
+} // namespace
+
+bool HasFormRight(const QString &holder, const QString &caption, FormRight right)
+{
+    RecordFormName(caption);
+    const QString key = right == FormRight::Menu ? MenuKey(caption) : FormKey(caption);
+    if (const std::optional<bool> decided = rowRight(holder, key, RightColumn(right)))
+        return *decided;
     return UserLevel > RightLevelThreshold(right);
+}
+
+bool HasMenuRight(const QString &holder, const QString &caption, FormRight right)
+{
+    if (const std::optional<bool> decided = rowRight(holder, MenuKey(caption), RightColumn(right)))
+        return *decided;
+    return UserLevel > RightLevelThreshold(FormRight::Menu);
 }
 
 bool ListRight(const QString &holder, const QString &caption)

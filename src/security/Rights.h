@@ -23,6 +23,10 @@ QString MenuKey(const QString &caption);
 // signed-in user's level decides.
 bool HasFormRight(const QString &holder, const QString &caption, FormRight right);
 
+// A right from the holder's row of the form's menu (caption + " Menu"), by the column of
+// `right`; without such a row the level must be above 1.
+bool HasMenuRight(const QString &holder, const QString &caption, FormRight right);
+
 bool ListRight(const QString &holder, const QString &caption);
 bool UpdateRight(const QString &holder, const QString &caption);
 bool SelectRight(const QString &holder, const QString &caption);

@@ -1,0 +1,141 @@
+#include "stdforms/StdFormRules.h"
+
+#include "core/SDM.h"
+#include "core/SqlDialect.h"
+#include "core/SqlQuery.h"
+#include "core/Translate.h"
+#include "core/VorlindDB.h"
+#include "security/Rights.h"
+
+QString RecordCounterText(int currentRow, int rowCount, bool inserting)
+{
+    if (inserting || currentRow < 0)
+        return inserting ? QStringLiteral("%1 / %1").arg(rowCount + 1)
+                         : QStringLiteral("%1 / %2").arg(0).arg(rowCount);
+    return QStringLiteral("%1 / %2").arg(currentRow + 1).arg(rowCount);
+}
+
+QString ExpandDetailCaption(const QString &caption,
+                            const std::function<std::optional<QString>(const QString &)> &field)
+{
+    QString out;
+    qsizetype i = 0;
+    while (i < caption.size()) {
+        const QChar c = caption.at(i);
+        if (c != QLatin1Char(':')) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype end = caption.indexOf(QLatin1Char(' '), i + 1);
+        if (end < 0)
+            end = caption.size();
+        const QString name = caption.mid(i + 1, end - i - 1);
+        if (const std::optional<QString> text = name.isEmpty() ? std::nullopt : field(name))
+            out += *text;
+        i = end;
+    }
+    return out;
+}
+
+QStringList SplitMandatoryFields(const QString &list)
+{
+    QStringList names;
+    for (const QString &part : list.split(QLatin1Char(','))) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty())
+            names.append(name.toUpper());
+    }
+    return names;
+}
+
+QString MandatoryFieldText(const QString &label)
+{
+    return label
+           + TranslateText(QStringLiteral(" Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden "
+                                          "Önce Bu Alanı Doldurunuz"));
+}
+
+bool CopiedIntoDuplicate(const QString &fieldName, FieldKind kind, int fieldIndex,
+                         const QVariant &value)
+{
+    const QString name = fieldName.toUpper();
+    if (value.isNull() || kind == FieldKind::AutoInc || name == QLatin1String("ID")
+        || name.contains(QLatin1String("OTOID")))
+        return false;
+    return !(fieldIndex == 0 && name.contains(QLatin1String("ID")));
+}
+
+QString DeleteConflictText(const QString &referencingTables)
+{
+    return TranslateText(QStringLiteral("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt "
+                                        "silinemiyor! İlişkili tablo: "))
+           + referencingTables;
+}
+
+QString ReferencingTables(TVorlindDB &db, const QString &table, const QString &driverText)
+{
+    const QString target = table.toUpper();
+    QStringList tables;
+    {
+        SqlQuery list(db);
+        if (!list.exec(db.dialect().listTablesSql()))
+            return {};
+        while (list.next())
+            tables.append(list.value(0).toString().toUpper());
+    }
+    QStringList referencing;
+    for (const QString &candidate : std::as_const(tables)) {
+        if (!SqlDialect::isPlainIdentifier(candidate))
+            continue;
+        SqlQuery refs(db);
+        if (!refs.exec(db.dialect().referencedTablesSql(candidate)))
+            continue;
+        while (refs.next()) {
+            if (refs.value(0).toString().toUpper() == target) {
+                referencing.append(candidate);
+                break;
+            }
+        }
+    }
+    // Narrowed to the table the driver names, when it names exactly one of them.
+    const QString upperText = driverText.toUpper();
+    QStringList named;
+    for (const QString &candidate : std::as_const(referencing)) {
+        if (upperText.contains(QLatin1Char('"') + candidate + QLatin1Char('"'))
+            || upperText.contains(QLatin1Char('\'') + candidate + QLatin1Char('\''))
+            || upperText.contains(QStringLiteral("DBO.") + candidate))
+            named.append(candidate);
+    }
+    return (named.size() == 1 ? named : referencing).join(QLatin1String(", "));
+}
+
+StdFormRights ReadStdFormRights(const QString &holder, const QString &caption)
+{
+    StdFormRights rights;
+    rights.ekle = HasFormRight(holder, caption, FormRight::Ekle);
+    rights.yenile = HasFormRight(holder, caption, FormRight::Yenile);
+    rights.sil = HasFormRight(holder, caption, FormRight::Sil);
+    rights.sec = HasFormRight(holder, caption, FormRight::SecAction);
+    rights.cogalt = HasFormRight(holder, caption, FormRight::Cogalt);
+    rights.yazdir = HasFormRight(holder, caption, FormRight::Yazdir);
+    rights.listele = HasFormRight(holder, caption, FormRight::Rapor);
+    rights.detay = HasFormRight(holder, caption, FormRight::Detay);
+    return rights;
+}
+
+QList<bool> StdMenuRights(const QString &holder, const QString &caption, int count)
+{
+    static const FormRight order[] = {FormRight::Liste,  FormRight::Ekle,   FormRight::Yenile,
+                                      FormRight::Sil,    FormRight::Sec,    FormRight::Cogalt,
+                                      FormRight::Yazdir, FormRight::Rapor,  FormRight::Detay};
+    QList<bool> rights;
+    for (int i = 0; i < count; ++i)
+        rights.append(HasMenuRight(holder, caption, i < 9 ? order[i] : FormRight::Rapor));
+    return rights;
+}
+
+bool RightsInForce()
+{
+    return FSDM && FSDM->SessionCreated;
+}

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "core/DDSet.h"
+#include "stdforms/DataSource.h"
+#include "stdforms/GridColumn.h"
+#include "stdforms/StdFormRules.h"
+#include "stdforms/ui/DataEditors.h"
+#include "stdforms/ui/DataGrid.h"
+#include "stdforms/ui/FormML.h"
+
+#include <functional>
+
+class QFormLayout;
+class QGridLayout;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+
+// The standard data-entry form: a list view ("Liste", TSG) with the grid DBG over tDBG, a
+// record view ("Kayit", TSR) with the subclass's editors on Panel3, an optional detail view
+// ("Detay", TSD), the actions of StdActList with the user's rights on each, record navigation,
+// mandatory fields, copy, delete and the selection protocol (Seç ends a modal form with 99 and
+// the first field of the row in SelectedValue).
+//
+// A subclass, in its constructor: names the caption (setWindowTitle), sets tDBG's eTableName
+// (and eFilter, eOrder... or a fixed command text), optionally declares fields and columns
+// (DBG->setColumns), puts editors on the record page (addText, addMoney, addDate, addLookup...,
+// or its own widgets on Panel3 / recordLayout()), and adds its own menu items (addMenuItem).
+// Openers (FormOpeners.h) then set AP, Modal and SecModu and show it.
+class TFStdDev : public TFormML
+{
+    Q_OBJECT
+public:
+    explicit TFStdDev(QWidget *parent = nullptr);
+    ~TFStdDev() override;
+
+    // Views and their parts
+    QTabWidget *PC;
+    QWidget *TSG;
+    QWidget *Panel1;
+    QWidget *Panel2;
+    QWidget *cxStdGrid;
+    DataGrid *DBG;
+    QTabBar *TabG;
+    QWidget *GBAlt;
+    QLabel *LCount;
+    QWidget *TSR;
+    QWidget *Panel3;
+    QWidget *cxStdRGrid;
+    DataGrid *RDBD;
+    QWidget *PAltToplam;
+    QWidget *Panel5;
+    QWidget *TSD;
+    QWidget *Panel7;
+    QWidget *cxStdDGrid;
+    DataGrid *DBD;
+
+    // Data
+    TDDSet *tDBG;
+    TDataSource *dsDBG;
+    TDDSet *TDBD;
+    TDataSource *dsDBD;
+
+    // Bars and menus
+    QMenuBar *StdMenu;
+    QToolBar *BMBarCaption;
+    QLabel *mnuFormCaption;
+    QToolBar *BMBarSmlStd;
+    QWidget *PStdT;
+    QToolBar *BMBarDBNav;
+    QLabel *mnuRecInfo;
+    QMenu *pMnuAraclar;
+    QMenu *PMnuListele;
+    QStatusBar *SBar;
+
+    // StdActList
+    QAction *AEkle;
+    QAction *AYenile;
+    QAction *AGor;
+    QAction *ASil;
+    QAction *ASec;
+    QAction *ACogalt;
+    QAction *ADetay;
+    QAction *AYazdir;
+    QAction *AListele;
+    QAction *AFilitre;
+    QAction *Kapat;
+    QAction *AKaydet;
+    QAction *AOnceki;
+    QAction *ASonraki;
+    QAction *AIlkKayit;
+    QAction *ASonKayit;
+    QAction *ADgeri;
+    QAction *ADYenile;
+    QAction *ADYazdir;
+    QAction *ARecSatirSil;
+    QAction *AKayitGecmisi;
+    QAction *btnKaydetYeni;
+    QAction *btnFormKapat;
+
+    // Run-time state
+    bool YetkiEkle = true;
+    bool YetkiYenile = true;
+    bool YetkiSil = true;
+    bool YetkiSec = true;
+    bool YetkiCogalt = true;
+    bool YetkiYazdir = true;
+    bool YetkiListele = true;
+    bool YetkiDetay = true;
+    bool KayitSayfasiAktif = false; // keep the record view without editors
+    QString FormMaxKayitSayisi = QStringLiteral("1000");
+    bool Modal = false;
+    int AP = 0; // view to open in: 0 list, 1 record, 2 detail
+    bool SecModu = false;
+    bool Secildi = false;
+    QString IslemMode;
+    QString ZorunluAlan; // "AD,SOYAD,"
+    QStringList ZorunluAlanlar;
+    QString OrgEFilter;
+    bool Browser = false;
+    QString CTSG;
+    QString CTSR;
+    QString CTSD;
+    QString DETAYTABLO;
+    QString DETAYKEY;
+    QString MASTERKEY;
+    TDDSet *tGrid;
+    TDDSet *tRec = nullptr;
+    TDDSet *tDetay = nullptr;
+
+    // Record page helpers: a labelled row in the two-column layout of Panel3.
+    QGridLayout *recordLayout();
+    QWidget *addEditor(const QString &label, QWidget *editor, int span = 1);
+    TDBEdit *addText(const QString &label, const QString &field);
+    TDBNumberEdit *addNumber(const QString &label, const QString &field,
+                             const QString &displayFormat = QString());
+    TDBMoneyEdit *addMoney(const QString &label, const QString &field);
+    TDBDateEdit *addDate(const QString &label, const QString &field);
+    TDBCheckBox *addCheck(const QString &caption, const QString &field, int checkedValue = 1);
+    TDBMemo *addMemo(const QString &label, const QString &field);
+    TDBComboBox *addCombo(const QString &label, const QString &field, const QStringList &items,
+                          bool listOnly = false);
+    TDBLookupCombo *addLookup(const QString &label, const QString &keyField,
+                              std::shared_ptr<LookupList> list);
+    // The record detail under the editors (RDBD) and the detail view (DBD).
+    void setRecordDetail(TDDSet *detail);
+    void setDetail(TDDSet *detail);
+    // An item of the form's own menu; its enabling follows the menu rights row.
+    QAction *addMenuItem(const QString &menu, const QString &caption,
+                         std::function<void()> handler);
+
+    // Virtual operations
+    virtual void BtnVazgecClick();
+    virtual void RecordNoShow();
+    virtual void PCChange();
+    virtual void ADetayExecute();
+    virtual void AKaydetExecute();
+    virtual void Filitrele();
+    virtual void UpdateBatch_DigerDetayTablolar() {}
+    virtual void CancelBatch_DigerDetayTablolar() {}
+
+    void AEkleExecute();
+    void AYenileExecute();
+    void AGorExecute();
+    void ASilExecute();
+    void ASecExecute();
+    void ACogaltExecute();
+    void KapatExecute();
+    void ADgeriExecute();
+    void KaydetYeniExecute();
+    void navigate(QAction *action);
+    void RecordShow();
+    // Applies the holder's rights on this form to the actions and to StdMenu.
+    void Yetkilendirme(const QString &userGroup, const QString &caption);
+    // Mandatory fields: the first empty one stops the save with its message.
+    void ZorunluAlanKontrol();
+
+    // The view on screen: 0 list, 1 record, 2 detail.
+    int currentView() const;
+    bool hasRecordPage() const;
+    bool hasDetailPage() const;
+    // Runs an action's work; a stop (EException) is shown, a silent abort (EAbort) is not.
+    bool runGuarded(const std::function<void()> &work);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void done(int result) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildViews();
+    void buildActions();
+    void buildBars();
+    QAction *action(const QString &name, const QString &caption, const QString &icon = QString());
+    void FormShow();
+    void openList();
+    void prunePages();
+    void updateActions();
+    void updateStateText();
+    void countRows();
+    void showView(QWidget *page);
+    bool closeQuery();
+    void closeData();
+    QString expandedDetailCaption() const;
+    void focusField(const QString &field);
+
+    bool m_shown = false;
+    bool m_leaveApproved = false; // closing was asked for and allowed
+    bool m_closed = false;
+    int m_serverRows = -1; // rows of the list counted on the server; -1 until counted
+    int m_editorRows = 0;
+    QGridLayout *m_recordLayout = nullptr;
+    QList<QAction *> m_menuItems;
+    QList<int> m_hooks;
+};
+
+// The key the last selection chose (first field of the row, as text).
+extern QString SelectedValue;

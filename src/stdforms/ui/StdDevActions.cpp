@@ -1,0 +1,296 @@
+#include "stdforms/ui/StdDev.h"
+
+#include "core/Prompts.h"
+#include "core/Statements.h"
+#include "core/Translate.h"
+#include "core/VorlindDB.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+
+namespace {
+
+bool readOnlyDataSet(const TDDSet &ds)
+{
+    return !ds.eAllowedUpdateKinds.testAnyFlags(TDDSet::ukModify | TDDSet::ukInsert
+                                                | TDDSet::ukDelete);
+}
+
+// The first field of the current row as text; empty without rows.
+QString firstFieldText(const TDDSet &ds)
+{
+    if (!ds.isActive() || ds.fieldCount() == 0 || ds.currentRow() < 0 || ds.isEmpty())
+        return {};
+    return ds.field(0)->asString();
+}
+
+} // namespace
+
+void TFStdDev::AEkleExecute()
+{
+    if (currentView() == 1 && dsDBG->isEditing()) {
+        if (!Prompts().askConfirm(TranslateText(QStringLiteral(
+                "Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?"))))
+            return;
+        Browser = true;
+        AKaydetExecute();
+    }
+    Browser = false;
+    if (!tGrid->isActive() && !tGrid->open())
+        throw EException(tGrid->lastError().text);
+    if (readOnlyDataSet(*tGrid)) {
+        Prompts().showInfo(TranslateText(QStringLiteral("Sadece Okuma Modu Aktif")));
+        return;
+    }
+    if (!tGrid->insert()) {
+        if (tGrid->lastError().failed())
+            throw EException(tGrid->lastError().text);
+        return;
+    }
+    RecordShow();
+}
+
+void TFStdDev::AYenileExecute()
+{
+    Browser = false;
+    if (tGrid->state() != TDDSet::State::Insert && (!tGrid->isActive() || tGrid->isEmpty()))
+        throw EException(TranslateText(QStringLiteral("Kayıt Yok!")));
+    if (readOnlyDataSet(*tGrid))
+        return;
+    if (!tGrid->edit()) {
+        if (tGrid->lastError().failed())
+            throw EException(tGrid->lastError().text);
+        return;
+    }
+    RecordShow();
+}
+
+void TFStdDev::AGorExecute()
+{
+    if (!tGrid->isActive() || tGrid->isEmpty())
+        throw EException(TranslateText(QStringLiteral("Kayıt Yok!")));
+    dsDBG->AutoEdit = false;
+    if (!readOnlyDataSet(*tGrid))
+        RecordShow();
+}
+
+void TFStdDev::ZorunluAlanKontrol()
+{
+    if (!isVisible())
+        return;
+    for (const QString &name : SplitMandatoryFields(ZorunluAlan)) {
+        const TField *f = tGrid->findField(name);
+        if (!f || !f->isActive())
+            continue;
+        if (f->isNull() || f->asString().isEmpty()) {
+            focusField(f->name());
+            const QString label = f->displayLabel.isEmpty() ? f->name() : f->displayLabel;
+            throw EException(MandatoryFieldText(label));
+        }
+    }
+}
+
+void TFStdDev::focusField(const QString &field)
+{
+    for (FieldLink *link : Panel3->findChildren<FieldLink *>()) {
+        if (link->fieldName() == field.toUpper()) {
+            if (auto *editor = qobject_cast<QWidget *>(link->parent())) {
+                if (currentView() != 1 && hasRecordPage())
+                    showView(TSR);
+                editor->setFocus(Qt::OtherFocusReason);
+            }
+            return;
+        }
+    }
+    const int column = DBG->columnOf(field);
+    if (column >= 0 && tGrid->currentRow() >= 0 && DBG->model())
+        DBG->setCurrentIndex(DBG->model()->index(tGrid->currentRow(), column));
+}
+
+void TFStdDev::AKaydetExecute()
+{
+    tGrid = DBG->dataSet() ? DBG->dataSet() : tDBG;
+    dsDBG->updateRecord();
+    ZorunluAlanKontrol();
+    if (tGrid->state() != TDDSet::State::Browse && tGrid->isActive()) {
+        if (!tGrid->post())
+            throw EException(tGrid->lastError().text);
+    }
+    if (tRec && tRec->isActive()) {
+        if (tRec->state() != TDDSet::State::Browse && !tRec->post())
+            throw EException(tRec->lastError().text);
+        tRec->close();
+    }
+    UpdateBatch_DigerDetayTablolar();
+    if (AP == 1 || Browser) {
+        SelectedValue = firstFieldText(*tGrid);
+        if (!Browser) {
+            if (Modal)
+                done(Accepted);
+            else
+                close();
+        }
+        return;
+    }
+    showView(TSG);
+    DBG->setFocus();
+}
+
+void TFStdDev::BtnVazgecClick()
+{
+    bool pendingInput = false;
+    try {
+        dsDBG->updateRecord();
+    } catch (const EException &) {
+        pendingInput = true; // typed but not a value: a change all the same
+    }
+    if (tGrid->modified() || pendingInput) {
+        if (!Prompts().askConfirm(TranslateText(
+                QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"))))
+            return;
+    }
+    if (tRec && tRec->isActive()) {
+        tRec->cancel();
+        tRec->close();
+    }
+    tGrid->cancel();
+    if (AP == 1) {
+        m_leaveApproved = true;
+        if (Modal)
+            done(Rejected);
+        else
+            close();
+        return;
+    }
+    showView(TSG);
+    DBG->setFocus();
+}
+
+void TFStdDev::KapatExecute()
+{
+    switch (currentView()) {
+    case 0:
+        close();
+        break;
+    case 1:
+        BtnVazgecClick();
+        break;
+    default:
+        ADgeriExecute();
+        break;
+    }
+}
+
+void TFStdDev::ADetayExecute()
+{
+    if (hasDetailPage())
+        showView(TSD);
+}
+
+void TFStdDev::ADgeriExecute()
+{
+    if (AP == 2) {
+        done(Accepted);
+        return;
+    }
+    showView(TSG);
+}
+
+void TFStdDev::ASilExecute()
+{
+    if (readOnlyDataSet(*tGrid) || currentView() == 2 || !tGrid->isActive() || tGrid->isEmpty())
+        return;
+    QList<int> rows = DBG->selectedRows();
+    if (rows.size() <= 1) {
+        DBG->selectCurrentRow();
+        rows = {tGrid->currentRow()};
+    }
+    if (Prompts().askYesNoCancel(
+            QString::number(rows.size()) + QLatin1Char(' ')
+            + TranslateText(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")))
+        != UserPrompts::Answer::Yes)
+        return;
+    // From the last row up, so that the rows still to delete keep their numbers.
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (const int row : std::as_const(rows)) {
+        if (!tGrid->setCurrentRow(row))
+            break;
+        if (tGrid->deleteRecord())
+            continue;
+        const SqlFailure failure = tGrid->lastError();
+        if (failure.kind == SqlErrorKind::ForeignKey && tGrid->connection()) {
+            const QString table = tGrid->TableNameFind().remove(QLatin1Char('[')).remove(
+                QLatin1Char(']'));
+            throw EException(
+                DeleteConflictText(ReferencingTables(*tGrid->connection(), table, failure.text)));
+        }
+        throw EException(failure.text);
+    }
+    if (DBG->selectionModel())
+        DBG->selectCurrentRow();
+    RecordNoShow();
+}
+
+void TFStdDev::ASecExecute()
+{
+    if (!SecModu) {
+        RecordShow();
+        return;
+    }
+    SelectedValue = firstFieldText(*tGrid);
+    Secildi = true;
+    done(99);
+}
+
+void TFStdDev::ACogaltExecute()
+{
+    if (!tGrid->isActive() || tGrid->isEmpty())
+        throw EException(TranslateText(QStringLiteral("Kayıt Yok!")));
+    const int count = qMin(tGrid->fieldCount(), 256);
+    QList<std::pair<int, QVariant>> values;
+    for (int i = 0; i < count; ++i) {
+        const TField *f = tGrid->field(i);
+        if (CopiedIntoDuplicate(f->name(), f->kind(), i, f->value()))
+            values.append({i, f->value()});
+    }
+    if (!tGrid->insert()) {
+        if (tGrid->lastError().failed())
+            throw EException(tGrid->lastError().text);
+        return;
+    }
+    for (const auto &[index, value] : std::as_const(values))
+        tGrid->field(index)->setValue(value);
+    RecordShow();
+}
+
+void TFStdDev::KaydetYeniExecute()
+{
+    if (currentView() != 1)
+        return;
+    // Saved without leaving the record view (even on a form opened on one record).
+    Browser = true;
+    AKaydetExecute();
+    AEkleExecute();
+}
+
+void TFStdDev::navigate(QAction *action)
+{
+    if (dsDBG->isEditing()) {
+        Browser = true;
+        AKaydetExecute();
+        Browser = false;
+    }
+    if (action == AIlkKayit)
+        tGrid->first();
+    else if (action == AOnceki)
+        tGrid->prior();
+    else if (action == ASonraki)
+        tGrid->next();
+    else if (action == ASonKayit)
+        tGrid->last();
+    DBG->selectCurrentRow();
+    if (currentView() != 0)
+        PCChange();
+    RecordNoShow();
+}
