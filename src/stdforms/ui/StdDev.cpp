@@ -735,9 +735,9 @@ void TFStdDev::updateActions()
     ASonraki->setEnabled(!atEnd);
     ASonKayit->setEnabled(!atEnd);
     ADgeri->setEnabled(currentView() == 2);
-    if (!hasRecordPage()) {
-        DBG->setEditable(YetkiYenile || (YetkiEkle && ds.state() == TDDSet::State::Insert));
-    }
+    // Without a record page the list grid is where records are typed, as the rights allow.
+    DBG->setEditable(m_shown && !hasRecordPage()
+                     && (YetkiYenile || (YetkiEkle && ds.state() == TDDSet::State::Insert)));
 }
 
 // Rights ------------------------------------------------------------------------------------

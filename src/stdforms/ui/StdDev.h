@@ -179,6 +179,9 @@ public:
     // Mandatory fields: the first empty one stops the save with its message.
     void ZorunluAlanKontrol();
 
+    // The name users know a field by: its display label, its editor's label, its column's
+    // caption, else the field name.
+    QString fieldCaption(const QString &field) const;
     // The view on screen: 0 list, 1 record, 2 detail.
     int currentView() const;
     bool hasRecordPage() const;

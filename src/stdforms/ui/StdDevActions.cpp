@@ -85,10 +85,25 @@ void TFStdDev::ZorunluAlanKontrol()
             continue;
         if (f->isNull() || f->asString().isEmpty()) {
             focusField(f->name());
-            const QString label = f->displayLabel.isEmpty() ? f->name() : f->displayLabel;
-            throw EException(MandatoryFieldText(label));
+            throw EException(MandatoryFieldText(fieldCaption(f->name())));
         }
     }
+}
+
+QString TFStdDev::fieldCaption(const QString &field) const
+{
+    const TField *f = tGrid->findField(field);
+    if (f && !f->displayLabel.isEmpty())
+        return f->displayLabel;
+    for (const FieldLink *link : Panel3->findChildren<FieldLink *>()) {
+        if (link->fieldName() == field.toUpper())
+            return link->caption();
+    }
+    for (const GridColumn &column : DBG->columns()) {
+        if (column.field == field.toUpper() && !column.caption.isEmpty())
+            return column.caption;
+    }
+    return field.toUpper();
 }
 
 void TFStdDev::focusField(const QString &field)
