@@ -1,5 +1,6 @@
 #include "business/DataModule.h"
 #include "business/ui/MainWindow.h"
+#include "business/ui/StdFormCommands.h"
 #include "core/ConnectionSettings.h"
 #include "core/DataFiles.h"
 #include "core/Paths.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     TFDM fdm;
+    RegisterStandardFormCommands();
     TFMain window;
     window.showAtStart();
     const int result = app.exec();

@@ -2,6 +2,9 @@
 
 #include "ModalDriver.h"
 
+#include "business/ui/MainCommandRegistry.h"
+#include "business/ui/MainWindow.h"
+#include "business/ui/StdFormCommands.h"
 #include "core/Config.h"
 #include "core/Statements.h"
 #include "stdforms/ui/ConfigForm.h"
@@ -310,6 +313,24 @@ TEST_P(StdFormTest, TableListShowsAnyTableOrSelect)
     EXPECT_EQ(OpenTableList(QStringLiteral("ODALAR")), 99);
     EXPECT_EQ(SelectedValue,
               scalar(QStringLiteral("SELECT ODANO FROM ODALAR ORDER BY ODANO DESC")).toString());
+
+    // A SELECT, with a caption and a filter; the form is named after the table it reads.
+    OnNextModal([](QWidget *dialog) {
+        auto *form = static_cast<TFStdDev *>(dialog);
+        EXPECT_EQ(form->objectName(), QStringLiteral("FODALAR"));
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Süitler"));
+        ASSERT_EQ(form->DBG->model()->rowCount(), 1);
+        EXPECT_EQ(form->DBG->model()->columnCount(), 2);
+        form->ASec->trigger();
+    });
+    EXPECT_EQ(OpenTableList(QStringLiteral("SELECT ODATIPI, ODANO FROM ODALAR"),
+                            QStringLiteral("ODATIPI = 'SUIT'"), QStringLiteral("Süitler")),
+              99);
+    EXPECT_EQ(SelectedValue, QStringLiteral("SUIT"));
+
+    // A name that is not a table name is refused before any statement is made of it.
+    EXPECT_EQ(OpenTableList(QStringLiteral("ODALAR; DROP TABLE ODALAR")), 0);
+    EXPECT_EQ(count(QStringLiteral("ODALAR")), 2);
 }
 
 TEST_P(StdFormTest, ConfigurationTablesOpenBehindTheSystemPassword)
@@ -357,6 +378,25 @@ TEST_P(StdFormTest, ConfigurationTablesOpenBehindTheSystemPassword)
     EXPECT_EQ(ReadConfig(QStringLiteral("Deneme"), QStringLiteral("Anahtar"), QStringLiteral("1")),
               QStringLiteral("0"))
         << "the cache was emptied";
+}
+
+TEST_P(StdFormTest, MainWindowCommandsOpenTheRoomListAndTheConfiguration)
+{
+    RegisterStandardFormCommands();
+    {
+        TFMain window;
+        for (const char *name : {"mnuOdalar", "mnuCalismaParametreleri", "mnuTerminalParemetreleri"})
+            EXPECT_TRUE(window.command(QString::fromLatin1(name))->isEnabled()) << name;
+        bool listed = false;
+        OnNextModal([&listed](QWidget *dialog) {
+            listed = dialog->objectName() == QLatin1String("ODALAR");
+            static_cast<TFStdDev *>(dialog)->Kapat->trigger();
+        });
+        window.command(QStringLiteral("mnuOdalar"))->trigger();
+        EXPECT_TRUE(listed);
+    }
+    for (const char *name : {"mnuOdalar", "mnuCalismaParametreleri", "mnuTerminalParemetreleri"})
+        RegisterMainCommand(QString::fromLatin1(name), {});
 }
 
 INSTANTIATE_DB_TEST(StdFormTest);

@@ -264,11 +264,17 @@ int OpenTableList(const QString &tableOrSelect, const QString &filter, const QSt
     ds->eFilter = filter;
     if (isSelect) {
         ds->setCommandText(text);
+        form->setObjectName(QStringLiteral("F") + ds->TableNameFind());
+        // A fixed SELECT would ignore the filter: the filter is applied around it.
+        if (!filter.trimmed().isEmpty())
+            ds->setCommandText(QStringLiteral("SELECT * FROM (") + text
+                               + QStringLiteral(") DDSET_LIST WHERE (") + filter
+                               + QLatin1Char(')'));
         ds->eNotClrCT = true;
     } else {
         ds->eTableName = text;
+        form->setObjectName(text);
     }
-    form->setObjectName(isSelect ? QStringLiteral("F") + ds->TableNameFind() : text);
     form->setWindowTitle(title);
     form->CTSG = title;
     if (ds->open() && ds->fieldCount() < 10)
