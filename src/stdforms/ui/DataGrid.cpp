@@ -123,6 +123,7 @@ DataGrid::DataGrid(QWidget *parent)
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
     auto repaintFooter = [this] { m_footer->update(); };
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, repaintFooter);
@@ -271,8 +272,11 @@ int DataGrid::defaultWidth(int column) const
     for (int row = 0; row < rows; ++row)
         width = qMax(width, fm.horizontalAdvance(
                                 m_model->index(row, column).data().toString()) + 16);
-    if (field->kind() == FieldKind::String && field->size() > 0)
-        width = qMax(width, qMin(field->size(), 20) * fm.averageCharWidth());
+    if (field->kind() == FieldKind::String)
+        width = qMax(width, field->size() > 0 ? qMin(field->size(), 24) * fm.averageCharWidth()
+                                              : 12 * fm.averageCharWidth());
+    else if (field->isNumeric())
+        width = qMax(width, fm.horizontalAdvance(QStringLiteral("000.000,00")) + 16);
     return qBound(40, width, 320);
 }
 

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
@@ -34,6 +35,25 @@ namespace {
 QIcon stdIcon(const QString &name)
 {
     return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/stdforms/icons/%1-24.png").arg(name));
+}
+
+// The navigator's arrows, drawn in the caption band's blue (the icon theme's arrows are grey
+// and look disabled).
+QIcon navigationIcon(int direction, bool toEnd)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2f, 0x5d, 0x8a));
+    if (direction < 0)
+        painter.translate(20, 0), painter.scale(-1, 1);
+    const QPolygonF arrow{QPointF(6, 4), QPointF(15, 10), QPointF(6, 16)};
+    painter.drawPolygon(arrow);
+    if (toEnd)
+        painter.drawRect(QRectF(15, 4, 2.5, 12));
+    return QIcon(pixmap);
 }
 
 QWidget *panel(const QString &name, QWidget *parent)
@@ -236,15 +256,16 @@ void TFStdDev::buildActions()
     Kapat = action(QStringLiteral("Kapat"), QStringLiteral("Kapa&t"), QStringLiteral("window-close"));
     AKaydet = action(QStringLiteral("AKaydet"), QStringLiteral("&Kaydet"),
                      QStringLiteral("document-save"));
-    AOnceki = action(QStringLiteral("AOnceki"), QStringLiteral("Önceki"),
-                     QStringLiteral("go-previous"));
-    ASonraki = action(QStringLiteral("ASonraki"), QStringLiteral("Sonraki"),
-                      QStringLiteral("go-next"));
-    AIlkKayit = action(QStringLiteral("AIlkKayit"), QStringLiteral("Ilk Kayit"),
-                       QStringLiteral("go-first"));
-    ASonKayit = action(QStringLiteral("ASonKayit"), QStringLiteral("Son Kayit"),
-                       QStringLiteral("go-last"));
-    ADgeri = action(QStringLiteral("ADgeri"), QStringLiteral("Geri"), QStringLiteral("go-previous"));
+    AOnceki = action(QStringLiteral("AOnceki"), QStringLiteral("Önceki"));
+    AOnceki->setIcon(navigationIcon(-1, false));
+    ASonraki = action(QStringLiteral("ASonraki"), QStringLiteral("Sonraki"));
+    ASonraki->setIcon(navigationIcon(1, false));
+    AIlkKayit = action(QStringLiteral("AIlkKayit"), QStringLiteral("Ilk Kayit"));
+    AIlkKayit->setIcon(navigationIcon(-1, true));
+    ASonKayit = action(QStringLiteral("ASonKayit"), QStringLiteral("Son Kayit"));
+    ASonKayit->setIcon(navigationIcon(1, true));
+    ADgeri = action(QStringLiteral("ADgeri"), QStringLiteral("Geri"));
+    ADgeri->setIcon(navigationIcon(-1, false));
     ADYenile = action(QStringLiteral("ADYenile"), QStringLiteral("Yenile"));
     ADYazdir = action(QStringLiteral("ADYazdir"), QStringLiteral("Yazdyr"));
     ARecSatirSil = action(QStringLiteral("ARecSatirSil"), QStringLiteral("Satyr Sil"),
@@ -341,7 +362,7 @@ void TFStdDev::buildBars()
     BMBarSmlStd->addAction(ASec);
     BMBarSmlStd->addSeparator();
     BMBarSmlStd->addActions({ACogalt, ADetay});
-    BMBarSmlStd->addSeparator();
+    QAction *printGroup = BMBarSmlStd->addSeparator();
     BMBarSmlStd->addActions({AYazdir, AListele});
     pMnuAraclar = new QMenu(QStringLiteral("Araçlar"), this);
     pMnuAraclar->setObjectName(QStringLiteral("pMnuAraclar"));
@@ -354,9 +375,12 @@ void TFStdDev::buildBars()
     araclar->setVisible(false);
     if (auto *button = qobject_cast<QToolButton *>(BMBarSmlStd->widgetForAction(araclar)))
         button->setPopupMode(QToolButton::InstantPopup);
-    BMBarSmlStd->addSeparator();
+    QAction *toolsGroup = BMBarSmlStd->addSeparator();
     BMBarSmlStd->addActions({AKaydet, btnKaydetYeni, Kapat});
     AddStdFormToolsMenu(this, pMnuAraclar, araclar);
+    // Groups whose actions are all hidden leave no empty separator behind.
+    printGroup->setVisible(AYazdir->isVisible() || AListele->isVisible());
+    toolsGroup->setVisible(araclar->isVisible());
 
     PStdT = panel(QStringLiteral("PStdT"), this);
     PStdT->hide();
