@@ -8,6 +8,7 @@
 #include "core/Config.h"
 #include "core/Statements.h"
 #include "stdforms/ui/ConfigForm.h"
+#include "stdforms/ui/FormTabs.h"
 #include "stdforms/StdFormRules.h"
 #include "stdforms/ui/FormOpeners.h"
 
@@ -397,6 +398,34 @@ TEST_P(StdFormTest, MainWindowCommandsOpenTheRoomListAndTheConfiguration)
     }
     for (const char *name : {"mnuOdalar", "mnuCalismaParametreleri", "mnuTerminalParemetreleri"})
         RegisterMainCommand(QString::fromLatin1(name), {});
+}
+
+TEST_P(StdFormTest, TabsShowOneInstanceOfAForm)
+{
+    TabbedForms = true;
+    TFMain window;
+    window.show();
+    QTabWidget *tabs = EnsureFormTabs();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(OpenStdForm(QStringLiteral("TFStdTest"), 0, QStringLiteral("UYEID < 5")), 0);
+    ASSERT_EQ(tabs->count(), 1);
+    auto *form = qobject_cast<TFStdTest *>(FindFormTab(QStringLiteral("FStdTest")));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Deneme Üye Kartı"));
+    EXPECT_EQ(form->DBG->model()->rowCount(), 4);
+
+    // Opened again: the same instance.
+    EXPECT_EQ(OpenStdForm(QStringLiteral("TFStdTest")), 0);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(FindFormTab(QStringLiteral("FStdTest")), form);
+
+    // Opened modally: the tab instance goes first.
+    QPointer<TFStdTest> tabbed = form;
+    OnNextModal([](QWidget *dialog) { static_cast<TFStdDev *>(dialog)->Kapat->trigger(); });
+    OpenStdForm(QStringLiteral("TFStdTest"), 0, QString(), true);
+    QApplication::processEvents();
+    EXPECT_EQ(FindFormTab(QStringLiteral("FStdTest")), nullptr);
+    EXPECT_TRUE(tabbed.isNull());
 }
 
 INSTANTIATE_DB_TEST(StdFormTest);
