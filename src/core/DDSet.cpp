@@ -366,6 +366,7 @@ void TDDSet::close()
     m_editRow.clear();
     m_oldRow.clear();
     m_postedKeys.clear();
+    m_pending.clear();
     m_current = -1;
     m_state = State::Inactive;
     m_eof = m_bof = true;

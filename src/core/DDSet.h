@@ -163,6 +163,15 @@ public:
     bool deleteRecord();
     // Posts a modified record and cancels an unmodified one.
     bool checkBrowseMode();
+
+    // Batch updates (the batch-optimistic lock type): posts and deletes change only the rows
+    // in memory and are kept; UpdateBatch writes them all, in their order, in one transaction
+    // (all or nothing; on failure they stay kept), CancelBatch drops them and reads the rows
+    // again.
+    bool eBatchUpdates = false;
+    bool hasPendingUpdates() const { return !m_pending.isEmpty(); }
+    bool UpdateBatch();
+    void CancelBatch();
     const SqlFailure &lastError() const { return m_lastError; }
 
     // The table to write to: eTableName, else the word after "FROM " in the command text.
@@ -216,8 +225,8 @@ private:
     void numberNewRecord();
     void applyZeroDefaults();
     void applyBranch(bool onlyWhenEmpty);
-    bool writeRecord(bool inserting);
-    bool writeDelete();
+    bool writeRecord(bool inserting, const QVariantList &oldRow, QVariantList &newRow);
+    bool writeDelete(const QVariantList &row);
     QString writableTable(TableInfo *info);
     QString keyText(const QVariantList &row) const;
     QList<int> keyColumns() const;
@@ -257,6 +266,14 @@ private:
     QVariantList m_oldRow;
     bool m_modified = false;
     SqlFailure m_lastError;
+
+    struct PendingUpdate
+    {
+        enum Kind { Insert, Modify, Delete } kind;
+        QVariantList oldRow;
+        QVariantList newRow;
+    };
+    QList<PendingUpdate> m_pending;
 
     QPointer<TDDSet> m_master;
     QString m_masterField;

@@ -154,14 +154,18 @@ bool TDDSet::post()
         return false;
     }
     const bool inserting = m_state == State::Insert;
-    if (!writeRecord(inserting)) {
+    if (eBatchUpdates) {
+        if (inserting || m_oldRow != m_editRow)
+            m_pending.append({inserting ? PendingUpdate::Insert : PendingUpdate::Modify, m_oldRow,
+                              m_editRow});
+    } else if (!writeRecord(inserting, m_oldRow, m_editRow)) {
         try {
             onPostError.run(*this, m_lastError);
         } catch (const EAbort &) {
         }
         return false;
     }
-    if (m_reader && !m_reader->atEnd())
+    if (!eBatchUpdates && m_reader && !m_reader->atEnd())
         m_postedKeys.insert(keyText(m_editRow));
     m_rows[m_current] = m_editRow;
     leaveEditState();
@@ -227,7 +231,17 @@ bool TDDSet::deleteRecord()
     } catch (const EAbort &) {
         return false;
     }
-    if (!writeDelete()) {
+    if (eBatchUpdates) {
+        // A row added in this batch is simply not written; any other is deleted when sent.
+        const QVariantList &row = m_rows.at(m_current);
+        const auto added = std::find_if(m_pending.begin(), m_pending.end(), [&](const auto &u) {
+            return u.kind == PendingUpdate::Insert && u.newRow == row;
+        });
+        if (added != m_pending.end())
+            m_pending.erase(added);
+        else
+            m_pending.append({PendingUpdate::Delete, row, {}});
+    } else if (!writeDelete(m_rows.at(m_current))) {
         try {
             onDeleteError.run(*this, m_lastError);
         } catch (const EAbort &) {
@@ -246,4 +260,49 @@ bool TDDSet::deleteRecord()
     afterDelete.run(*this);
     scrolled();
     return true;
+}
+
+// Batch updates ------------------------------------------------------------------------------
+
+bool TDDSet::UpdateBatch()
+{
+    if (m_pending.isEmpty())
+        return true;
+    if (!m_db) {
+        setFailure(SqlErrorKind::LostConnection, QStringLiteral("Bağlantı yok"));
+        return false;
+    }
+    m_lastError = {};
+    Transaction transaction(*m_db);
+    if (!transaction.ok()) {
+        setFailure(SqlErrorKind::LostConnection, QStringLiteral("Veritabanı işlemi başlatılamadı"));
+        return false;
+    }
+    for (PendingUpdate &update : m_pending) {
+        const bool written = update.kind == PendingUpdate::Delete
+                                 ? writeDelete(update.oldRow)
+                                 : writeRecord(update.kind == PendingUpdate::Insert,
+                                               update.oldRow, update.newRow);
+        if (!written)
+            return false;
+    }
+    if (!transaction.commit()) {
+        setFailure(SqlErrorKind::Other, QStringLiteral("Kayıt tamamlanamadı (COMMIT)"));
+        return false;
+    }
+    m_pending.clear();
+    return true;
+}
+
+void TDDSet::CancelBatch()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        cancel();
+    if (m_pending.isEmpty())
+        return;
+    m_pending.clear();
+    if (isActive()) {
+        close();
+        open();
+    }
 }

@@ -64,7 +64,7 @@ QString TDDSet::keyText(const QVariantList &row) const
     return parts.join(QChar(0x1f));
 }
 
-bool TDDSet::writeRecord(bool inserting)
+bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantList &newRow)
 {
     TableInfo info;
     const QString table = writableTable(&info);
@@ -94,7 +94,7 @@ bool TDDSet::writeRecord(bool inserting)
                 identity = f->index();
                 continue;
             }
-            const QVariant &v = m_editRow.at(f->index());
+            const QVariant &v = newRow.at(f->index());
             if (v.isNull())
                 continue;
             columns.append(bracketName(f->name()));
@@ -116,21 +116,21 @@ bool TDDSet::writeRecord(bool inserting)
             return false;
         }
         if (identity >= 0 && query.next())
-            m_editRow[identity] = query.value(0);
+            newRow[identity] = query.value(0);
         query.finish();
     } else {
         for (const TField *f : m_fields) {
             if (!info.hasColumn(f->name()) || info.isIdentity(f->name()))
                 continue;
-            if (SameFieldValue(m_oldRow.at(f->index()), m_editRow.at(f->index()), f->kind()))
+            if (SameFieldValue(oldRow.at(f->index()), newRow.at(f->index()), f->kind()))
                 continue;
             columns.append(bracketName(f->name()) + QLatin1String(" = ?"));
-            binds.append(m_editRow.at(f->index()));
+            binds.append(newRow.at(f->index()));
         }
         if (!columns.isEmpty()) {
             QStringList where;
             for (const int k : keys) {
-                const QVariant &old = m_oldRow.at(k);
+                const QVariant &old = oldRow.at(k);
                 if (old.isNull()) {
                     where.append(bracketName(field(k)->name()) + QLatin1String(" IS NULL"));
                 } else {
@@ -157,7 +157,7 @@ bool TDDSet::writeRecord(bool inserting)
         QList<AuditField> fields;
         for (const TField *f : m_fields)
             fields.append(
-                {f->name(), f->kind(), m_oldRow.at(f->index()), m_editRow.at(f->index())});
+                {f->name(), f->kind(), oldRow.at(f->index()), newRow.at(f->index())});
         if (const std::optional<AuditRow> row = PostAuditRow(fields, !inserting)) {
             QString error;
             if (!WriteAuditRow(*m_db, TableNameFind(), *row, &error))
@@ -171,7 +171,7 @@ bool TDDSet::writeRecord(bool inserting)
     return true;
 }
 
-bool TDDSet::writeDelete()
+bool TDDSet::writeDelete(const QVariantList &row)
 {
     TableInfo info;
     const QString table = writableTable(&info);
@@ -184,7 +184,6 @@ bool TDDSet::writeDelete()
                        .arg(objectName(), keyFields().join(QLatin1String(", "))));
         return false;
     }
-    const QVariantList &row = m_rows.at(m_current);
     QStringList where;
     QVariantList binds;
     for (const int k : keys) {

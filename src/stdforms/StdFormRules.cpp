@@ -31,7 +31,12 @@ QString ExpandDetailCaption(const QString &caption,
         if (end < 0)
             end = caption.size();
         const QString name = caption.mid(i + 1, end - i - 1);
-        if (const std::optional<QString> text = name.isEmpty() ? std::nullopt : field(name))
+        if (name.isEmpty()) {
+            out += c; // a colon on its own is text ("Cari : ...")
+            ++i;
+            continue;
+        }
+        if (const std::optional<QString> text = field(name))
             out += *text;
         i = end;
     }

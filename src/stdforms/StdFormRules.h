@@ -17,9 +17,9 @@ class TVorlindDB;
 // + 1 ("13 / 13" for a list of 12).
 QString RecordCounterText(int currentRow, int rowCount, bool inserting);
 
-// The detail caption with its placeholders filled: every ":" starts a field name that runs to
-// the next blank (or the end); it becomes the field's text, or disappears when there is no
-// such field.
+// The detail caption with its placeholders filled: every ":" followed by a name starts a field
+// placeholder that runs to the next blank (or the end); it becomes the field's text, or
+// disappears when there is no such field. A colon on its own stays.
 QString ExpandDetailCaption(const QString &caption,
                             const std::function<std::optional<QString>(const QString &)> &field);
 

@@ -428,4 +428,64 @@ TEST_P(StdFormTest, TabsShowOneInstanceOfAForm)
     EXPECT_TRUE(tabbed.isNull());
 }
 
+// Members with their contracts as record detail lines (sent with the member) and as the
+// detail view.
+class TFStdLinesTest : public TFStdTest
+{
+public:
+    TFStdLinesTest()
+    {
+        lines.eTableName = QStringLiteral("STDKONTRAT");
+        lines.eBatchUpdates = true;
+        lines.setMasterLink(tDBG, QStringLiteral("UYEID"), QStringLiteral("UYEID"));
+        setRecordDetail(&lines);
+        contracts.eTableName = QStringLiteral("STDKONTRAT");
+        contracts.setMasterLink(tDBG, QStringLiteral("UYEID"), QStringLiteral("UYEID"));
+        setDetail(&contracts);
+        CTSD = QStringLiteral("Sözleşmeler : :ADI :SOYAD");
+    }
+    TDDSet lines;
+    TDDSet contracts;
+};
+
+TEST_P(StdFormTest, RecordDetailLinesAreSentWithTheRecordOrDropped)
+{
+    TFStdLinesTest form;
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.tDBG->locate(QStringLiteral("UYEID"), 5));
+    auto addLine = [&](int id) {
+        ASSERT_TRUE(form.lines.append());
+        form.lines.setValue(QStringLiteral("KID"), id);
+        ASSERT_TRUE(form.lines.post());
+    };
+
+    form.AYenile->trigger();
+    ASSERT_EQ(form.currentView(), 1);
+    EXPECT_TRUE(form.cxStdRGrid->isVisible());
+    ASSERT_TRUE(form.lines.isActive());
+    addLine(50);
+    addLine(51);
+    EXPECT_EQ(count(QStringLiteral("STDKONTRAT"), QStringLiteral("UYEID = 5")), 0);
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    form.Kapat->trigger();
+    EXPECT_EQ(form.currentView(), 0);
+    EXPECT_EQ(count(QStringLiteral("STDKONTRAT"), QStringLiteral("UYEID = 5")), 0);
+
+    form.AYenile->trigger();
+    addLine(52);
+    form.AKaydet->trigger();
+    EXPECT_EQ(count(QStringLiteral("STDKONTRAT"), QStringLiteral("UYEID = 5")), 1);
+    EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
+
+    // The detail view lists the member's contracts under the expanded caption.
+    form.ADetay->trigger();
+    ASSERT_EQ(form.currentView(), 2);
+    EXPECT_EQ(form.contracts.recordCount(), 1);
+    EXPECT_EQ(form.mnuFormCaption->text(), QStringLiteral("Sözleşmeler : Üye 5 Şahin"));
+    form.Kapat->trigger();
+    EXPECT_EQ(form.currentView(), 0);
+    EXPECT_FALSE(form.contracts.isActive());
+}
+
 INSTANTIATE_DB_TEST(StdFormTest);

@@ -749,7 +749,7 @@ void TFStdDev::updateActions()
     ADetay->setEnabled(YetkiDetay);
     AYazdir->setEnabled(YetkiYazdir);
     AListele->setEnabled(YetkiListele);
-    AKaydet->setEnabled(editing);
+    AKaydet->setEnabled(editing || (ds.eBatchUpdates && currentView() == 1));
     btnKaydetYeni->setEnabled(editing && currentView() == 1 && YetkiEkle);
     const int row = ds.currentRow();
     const bool atStart = !active || row <= 0;

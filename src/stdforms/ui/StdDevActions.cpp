@@ -132,8 +132,12 @@ void TFStdDev::AKaydetExecute()
         if (!tGrid->post())
             throw EException(tGrid->lastError().text);
     }
+    if (tGrid->eBatchUpdates && !tGrid->UpdateBatch())
+        throw EException(tGrid->lastError().text);
     if (tRec && tRec->isActive()) {
         if (tRec->state() != TDDSet::State::Browse && !tRec->post())
+            throw EException(tRec->lastError().text);
+        if (tRec->eBatchUpdates && !tRec->UpdateBatch())
             throw EException(tRec->lastError().text);
         tRec->close();
     }
@@ -160,16 +164,20 @@ void TFStdDev::BtnVazgecClick()
     } catch (const EException &) {
         pendingInput = true; // typed but not a value: a change all the same
     }
-    if (tGrid->modified() || pendingInput) {
+    const bool pendingLines = (tRec && tRec->hasPendingUpdates()) || tGrid->hasPendingUpdates();
+    if (tGrid->modified() || pendingInput || pendingLines) {
         if (!Prompts().askConfirm(TranslateText(
                 QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"))))
             return;
     }
     if (tRec && tRec->isActive()) {
         tRec->cancel();
+        tRec->CancelBatch();
         tRec->close();
     }
     tGrid->cancel();
+    if (tGrid->hasPendingUpdates())
+        tGrid->CancelBatch();
     if (AP == 1) {
         m_leaveApproved = true;
         if (Modal)
@@ -226,21 +234,29 @@ void TFStdDev::ASilExecute()
             + TranslateText(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")))
         != UserPrompts::Answer::Yes)
         return;
+    // A row other rows refer to: the message names the tables that refer to it.
+    auto refused = [this] {
+        const SqlFailure failure = tGrid->lastError();
+        if (failure.kind == SqlErrorKind::ForeignKey && tGrid->connection()) {
+            const QString table = tGrid->TableNameFind().remove(QLatin1Char('[')).remove(
+                QLatin1Char(']'));
+            return EException(
+                DeleteConflictText(ReferencingTables(*tGrid->connection(), table, failure.text)));
+        }
+        return EException(failure.text);
+    };
     // From the last row up, so that the rows still to delete keep their numbers.
     std::sort(rows.begin(), rows.end(), std::greater<int>());
     for (const int row : std::as_const(rows)) {
         if (!tGrid->setCurrentRow(row))
             break;
-        if (tGrid->deleteRecord())
-            continue;
-        const SqlFailure failure = tGrid->lastError();
-        if (failure.kind == SqlErrorKind::ForeignKey && tGrid->connection()) {
-            const QString table = tGrid->TableNameFind().remove(QLatin1Char('[')).remove(
-                QLatin1Char(']'));
-            throw EException(
-                DeleteConflictText(ReferencingTables(*tGrid->connection(), table, failure.text)));
-        }
-        throw EException(failure.text);
+        if (!tGrid->deleteRecord())
+            throw refused();
+    }
+    if (tGrid->eBatchUpdates && !tGrid->UpdateBatch()) {
+        const EException error = refused();
+        tGrid->CancelBatch();
+        throw error;
     }
     if (DBG->selectionModel())
         DBG->selectCurrentRow();
