@@ -32,6 +32,10 @@ public:
         tutar = addMoney(QStringLiteral("Tutar"), QStringLiteral("TUTAR"));
         tarih = addDate(QStringLiteral("Tarih"), QStringLiteral("TARIH"));
         aktif = addCheck(QStringLiteral("Aktif"), QStringLiteral("AKTIF"));
+        grup = addLookup(QStringLiteral("Grup"), QStringLiteral("GRUPID"),
+                         std::make_shared<LookupList>(
+                             QStringLiteral("SELECT GRUPID, ADI FROM STDGRUP ORDER BY ADI"),
+                             QStringLiteral("GRUPID"), QStringLiteral("ADI")));
         ZorunluAlan = QStringLiteral("ADI,");
         for (int i = 1; i <= 10; ++i)
             menuItems.append(addMenuItem(QStringLiteral("İşlemler"), QStringLiteral("Menü %1").arg(i),
@@ -43,6 +47,7 @@ public:
     TDBMoneyEdit *tutar;
     TDBDateEdit *tarih;
     TDBCheckBox *aktif;
+    TDBLookupCombo *grup;
     QList<QAction *> menuItems;
     int menuRuns = 0;
 };
@@ -58,8 +63,11 @@ protected:
         UserLevel = 9;
         m_sdm->UserG = QStringLiteral("YONETIM");
         TabbedForms = false;
+        exec(QStringLiteral("CREATE TABLE STDGRUP (GRUPID %1 NOT NULL PRIMARY KEY, ADI %2)")
+                 .arg(type(ColumnType::Integer), type(ColumnType::Text, 30)));
+        exec(QStringLiteral("INSERT INTO STDGRUP VALUES (1, 'Altın'), (2, 'Gümüş')"));
         exec(QStringLiteral("CREATE TABLE STDUYE (UYEID %1 NOT NULL PRIMARY KEY, ADI %2, "
-                            "SOYAD %2, TUTAR %3, TARIH %4, AKTIF %1)")
+                            "SOYAD %2, TUTAR %3, TARIH %4, AKTIF %1, GRUPID %1)")
                  .arg(type(ColumnType::Integer), type(ColumnType::Text, 30),
                       type(ColumnType::Money), type(ColumnType::DateTime)));
         exec(QStringLiteral("CREATE TABLE STDKONTRAT (KID %1 NOT NULL PRIMARY KEY, "

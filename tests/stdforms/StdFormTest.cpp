@@ -9,6 +9,7 @@
 #include "core/Statements.h"
 #include "stdforms/ui/ConfigForm.h"
 #include "stdforms/ui/FormTabs.h"
+#include "stdforms/ui/Simple.h"
 #include "stdforms/StdFormRules.h"
 #include "stdforms/ui/FormOpeners.h"
 
@@ -37,7 +38,18 @@ TEST_P(StdFormTest, AddsEditsCopiesAndCancelsThroughTheRecordView)
     type(form->tutar, QStringLiteral("1.234,50"));
     type(form->tarih, QStringLiteral("25.03.2011"));
     QTest::mouseClick(form->aktif, Qt::LeftButton);
+    // The lookup lists its texts in their order; choosing one writes its key.
+    ASSERT_EQ(form->grup->count(), 2);
+    EXPECT_EQ(form->grup->itemText(0), QStringLiteral("Altın"));
+    form->grup->setFocus();
+    form->grup->setCurrentIndex(1);
+    emit form->grup->activated(1);
+    EXPECT_EQ(form->tDBG->value(QStringLiteral("GRUPID")).toInt(), 2);
+    QTest::keyClick(form->grup, Qt::Key_Delete);
+    EXPECT_TRUE(form->tDBG->value(QStringLiteral("GRUPID")).isNull());
+    emit form->grup->activated(0);
     form->AKaydet->trigger();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GRUPID FROM STDUYE WHERE UYEID = 13")).toInt(), 1);
     EXPECT_EQ(form->currentView(), 0);
     EXPECT_EQ(form->tDBG->state(), TDDSet::State::Browse);
     EXPECT_EQ(memberName(13), QStringLiteral("Ayşe"));
@@ -295,6 +307,38 @@ TEST_P(StdFormTest, RefusedRightsDisableActionsAndMenuItemsOrRefuseTheOpening)
     EXPECT_EQ(SelectFromStdForm(QStringLiteral("TFStdTest")), 0);
     EXPECT_EQ(m_prompts.infos.last(), QStringLiteral("YONETIM Kodlu Grup veya Kullanicinin Deneme "
                                                      "Üye Kartı Formunu Acma Yetkisi Yok"));
+
+    // Before the data module's creation steps have run (the database dialog at start-up)
+    // every form opens.
+    m_sdm->SessionCreated = false;
+    bool opened = false;
+    OnNextModal([&opened](QWidget *dialog) {
+        opened = true;
+        static_cast<TFStdDev *>(dialog)->Kapat->trigger();
+    });
+    OpenStdForm(QStringLiteral("TFStdTest"), 0, QString(), true);
+    EXPECT_TRUE(opened);
+    m_sdm->SessionCreated = true;
+
+    // Dialogs on the form base: the list right opens them on page 0, the change right on
+    // another page; standard forms are not checked here.
+    RegisterFormClass(QStringLiteral("TFDenemeDiyalog"), [] {
+        auto *dialog = new TFSimple;
+        dialog->setWindowTitle(QStringLiteral("Deneme Diyalog"));
+        return dialog;
+    });
+    exec(QStringLiteral("INSERT INTO USERD (USERDID, KODU, FORM, LISTE, YENILE) "
+                        "VALUES (3, 'YONETIM', 'DENEME DIYALOG', 0, 1)"));
+    const int infos = m_prompts.infos.size();
+    EXPECT_EQ(OpenFormWithRights(QStringLiteral("TFDenemeDiyalog"), 0), 0);
+    ASSERT_EQ(m_prompts.infos.size(), infos + 1);
+    EXPECT_EQ(m_prompts.infos.last(), QStringLiteral("YONETIM Kodlu Grup veya Kullanicinin Deneme "
+                                                     "Diyalog Formunu Acma Yetkisi Yok"));
+    OnNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    EXPECT_EQ(OpenFormWithRights(QStringLiteral("TFDenemeDiyalog"), 1), QDialog::Accepted);
+    OnNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    EXPECT_EQ(OpenFormWithRights(QStringLiteral("TFStdTest"), 0), QDialog::Accepted);
+    RegisterFormClass(QStringLiteral("TFDenemeDiyalog"), {});
 }
 
 TEST_P(StdFormTest, TableListShowsAnyTableOrSelect)
