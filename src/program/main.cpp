@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "core/ui/DatabaseDialog.h"
 #include "program/CommandLine.h"
+#include "program/Commands.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     }
     TFDM fdm;
     TFMain window;
+    RegisterProgramCommands(&window);
     window.showAtStart();
     const int result = app.exec();
     SetPrompts(nullptr);
