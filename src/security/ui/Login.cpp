@@ -68,23 +68,15 @@ TFLogin::TFLogin(QWidget *parent)
     form->addRow(loginCaption("Password", "Şifre"), m_password);
     form->addRow(m_languageLabel, m_language);
 
-    auto *band = new QFrame(this);
-    band->setObjectName(QStringLiteral("Panel1"));
-    StyleButtonBand(band);
-    auto *buttons = new QHBoxLayout(band);
-    buttons->setContentsMargins(8, 6, 8, 6);
-    buttons->addStretch(1);
-    m_ok = new QPushButton(loginCaption("&Ok", "&Tamam"), band);
-    m_ok->setObjectName(QStringLiteral("BtnOk"));
+    QList<QPushButton *> buttons;
+    QFrame *band = CreateButtonBand(this, {{loginCaption("&Ok", "&Tamam"), QStringLiteral("BtnOk")},
+                                           {loginCaption("&Cancel", "&Vazgeç"), QStringLiteral("BtnCancel")}},
+                                    &buttons);
+    m_ok = buttons.at(0);
+    QPushButton *cancel = buttons.at(1);
     m_ok->setDefault(true);
     m_ok->setAutoDefault(false);
-    auto *cancel = new QPushButton(loginCaption("&Cancel", "&Vazgeç"), band);
-    cancel->setObjectName(QStringLiteral("BtnCancel"));
     cancel->setAutoDefault(false);
-    for (QPushButton *button : {m_ok, cancel}) {
-        button->setMinimumWidth(96);
-        buttons->addWidget(button);
-    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
