@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "core/ui/DatabaseDialog.h"
 #include "program/CommandLine.h"
+#include "program/Commands.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     TFDM fdm;
     RegisterStandardFormCommands();
     TFMain window;
+    RegisterProgramCommands(&window);
     window.showAtStart();
     const int result = app.exec();
     SetPrompts(nullptr);

@@ -200,6 +200,21 @@ SignInOutcome SignIn(const QString &enteredCode, const QString &password, const 
     return outcome;
 }
 
+bool RecheckSessionUser()
+{
+    SqlQuery user(*FSDM->DB);
+    if (!user.exec(QStringLiteral("SELECT GRUBU, ADI FROM [USER] WHERE KODU = ? "
+                                  "AND (SIFRESI = ? OR SIFRESI IS NULL)"),
+                   {FSDM->User, FSDM->UserSifre})
+        || !user.next())
+        return false;
+    const QString group = user.value(0).toString();
+    FSDM->UserG = group.isEmpty() ? FSDM->User : group;
+    FSDM->UserName = user.value(1).toString();
+    UserLevel = SQLLookupInt(QStringLiteral("SELECT YETKISI FROM [USER] WHERE KODU = ?"), {FSDM->UserG});
+    return true;
+}
+
 void RecordAccess(const QString &status)
 {
     if (ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Erisimleri izle"), QStringLiteral("1"))

@@ -30,6 +30,11 @@ struct SignInOutcome
 // the user S (no password) first, and S signs in.
 SignInOutcome SignIn(const QString &code, const QString &password, const QString &language);
 
+// After a database switch: the signed-in user is looked up again in the new database (same
+// code and stored password, or no password). A row refreshes the group, name and level; false
+// when the user does not exist there (the caller signs in again).
+bool RecheckSessionUser();
+
 // The access row (ERISIM) of the session's user: "A" signed in, "P" sign-in dialog opened.
 void RecordAccess(const QString &status);
 

@@ -3,6 +3,9 @@
 #include "stdforms/ui/FormTabs.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QWidget>
 
 QIcon DialogIcon(DialogIconKind kind)
@@ -45,6 +48,24 @@ void StyleButtonBand(QWidget *band)
     band->setAttribute(Qt::WA_StyledBackground);
     band->setStyleSheet(QStringLiteral("#%1 { background: #eef1f4; border-top: 1px solid #c9d0d8; }")
                             .arg(band->objectName()));
+}
+
+QFrame *CreateButtonBand(QWidget *parent, const QList<BandButton> &spec, QList<QPushButton *> *buttons)
+{
+    auto *band = new QFrame(parent);
+    band->setObjectName(QStringLiteral("Panel1"));
+    StyleButtonBand(band);
+    auto *layout = new QHBoxLayout(band);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->addStretch(1);
+    for (const BandButton &b : spec) {
+        auto *button = new QPushButton(b.caption, band);
+        button->setObjectName(b.objectName);
+        button->setMinimumWidth(96);
+        layout->addWidget(button);
+        buttons->append(button);
+    }
+    return band;
 }
 
 QWidget *MessageParent()

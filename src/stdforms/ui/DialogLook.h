@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QList>
 
+class QFrame;
+class QPushButton;
 class QWidget;
 
 // The pictures and the bands the shared dialogs have in common.
@@ -13,6 +16,15 @@ QIcon DialogIcon(DialogIconKind kind);
 // The coloured title band at the top of a dialog, and the button band at its bottom.
 void StyleTitleBand(QWidget *band);
 void StyleButtonBand(QWidget *band);
+
+// A styled button band "Panel1" with right-aligned buttons of one width; each button is given
+// as caption and objectName, and made in that order into `buttons`.
+struct BandButton
+{
+    QString caption;
+    QString objectName;
+};
+QFrame *CreateButtonBand(QWidget *parent, const QList<BandButton> &spec, QList<QPushButton *> *buttons);
 
 // The parent for a modal message: the active modal dialog, else the active window, else the
 // main window.

@@ -35,21 +35,13 @@ TFInputBox::TFInputBox(const QString &title, const QString &prompt, const QStrin
     fields->addWidget(label);
     fields->addWidget(m_value);
 
-    auto *band = new QFrame(this);
-    band->setObjectName(QStringLiteral("Panel1"));
-    StyleButtonBand(band);
-    auto *buttons = new QHBoxLayout(band);
-    buttons->setContentsMargins(8, 6, 8, 6);
-    buttons->addStretch(1);
-    auto *ok = new QPushButton(QStringLiteral("&Tamam"), band);
-    ok->setObjectName(QStringLiteral("BtnOK"));
+    QList<QPushButton *> buttons;
+    QFrame *band = CreateButtonBand(this, {{QStringLiteral("&Tamam"), QStringLiteral("BtnOK")},
+                                           {QStringLiteral("&Vazgeç"), QStringLiteral("BtnCancel")}},
+                                    &buttons);
+    QPushButton *ok = buttons.at(0);
+    QPushButton *cancel = buttons.at(1);
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("&Vazgeç"), band);
-    cancel->setObjectName(QStringLiteral("BtnCancel"));
-    for (QPushButton *button : {ok, cancel}) {
-        button->setMinimumWidth(96);
-        buttons->addWidget(button);
-    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

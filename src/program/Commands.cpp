@@ -1,0 +1,55 @@
+#include "program/Commands.h"
+
+#include "business/ui/MainCommandRegistry.h"
+#include "core/CompanyDatabase.h"
+#include "core/Prompts.h"
+#include "core/SessionStatus.h"
+#include "core/Statements.h"
+#include "core/ui/DatabaseDialog.h"
+#include "security/Passwords.h"
+#include "security/SignIn.h"
+#include "security/ui/Login.h"
+#include "security/ui/PasswordChange.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+void chooseDatabase(QWidget *mainWindow)
+{
+    if (!AskSystemPassword())
+        return;
+    TFDYSec dialog(mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!RecheckSessionUser() && !RunSignIn(mainWindow))
+        QCoreApplication::exit(0);
+}
+
+void upgradeVersion()
+{
+    if (!AskSystemPassword())
+        return;
+    try {
+        UpgradeVersion();
+    } catch (const EException &stop) {
+        ShowInfo(stop.message());
+    }
+    ShowSessionStatus();
+}
+
+} // namespace
+
+void RegisterProgramCommands(QWidget *mainWindow)
+{
+    QPointer<QWidget> window(mainWindow);
+    SetSignInHandler(RunSignIn);
+    RegisterMainCommand(QStringLiteral("mnuSifreDegistirme"), [window] {
+        TFSifreD dialog(window);
+        dialog.exec();
+    });
+    RegisterMainCommand(QStringLiteral("mnuDatabaseSec"), [window] { chooseDatabase(window); });
+    RegisterMainCommand(QStringLiteral("mnuVersiyonYenile"), upgradeVersion);
+}
