@@ -570,3 +570,59 @@ bool TDDSet::serverAggregates(const QList<AggregateTerm> &terms, QVariantList *v
     query.finish();
     return true;
 }
+
+bool TDDSet::RefreshRecord()
+{
+    if (m_state != State::Browse || m_current < 0 || m_current >= m_rows.size() || !m_db)
+        return false;
+    const QList<int> keys = keyColumns();
+    if (keys.isEmpty())
+        return false;
+    Composition composition;
+    if (!prepareOpen(&composition))
+        return false;
+    const QVariantList &row = m_rows.at(m_current);
+    QStringList where;
+    QVariantList keyBinds;
+    for (const int k : keys) {
+        if (row.at(k).isNull()) {
+            where.append(bracketName(field(k)->name()) + QLatin1String(" IS NULL"));
+        } else {
+            where.append(bracketName(field(k)->name()) + QLatin1String(" = ?"));
+            keyBinds.append(row.at(k));
+        }
+    }
+    QString sql;
+    QVariantList binds;
+    if (composition.composed) {
+        SelectSpec spec = composition.spec;
+        AppendCondition(spec.conditions, where.join(QLatin1String(" AND ")));
+        spec.order.clear();
+        spec.top = -1;
+        sql = ComposeSelect(m_db->dialect(), spec);
+        binds = composition.specBinds + keyBinds;
+    } else {
+        sql = QLatin1String("SELECT * FROM (") + composition.sql
+              + QLatin1String(") DDSET_ROW WHERE ") + where.join(QLatin1String(" AND "));
+        binds = composition.binds + keyBinds;
+    }
+    SqlQuery query(*m_db);
+    if (!query.exec(sql, binds)) {
+        setFailure(query.failure().kind, failureText(query.failure()));
+        return false;
+    }
+    if (!query.next()) {
+        query.finish();
+        return false;
+    }
+    QList<QVariantList> fresh{QVariantList()};
+    for (int c = 0; c < query.columnCount(); ++c)
+        fresh.first().append(query.value(c));
+    query.finish();
+    remapRows(fresh);
+    if (fresh.first().size() != fieldCount())
+        return false;
+    m_rows[m_current] = fresh.first();
+    emit rowChanged(m_current);
+    return true;
+}

@@ -163,6 +163,10 @@ public:
     bool deleteRecord();
     // Posts a modified record and cancels an unmodified one.
     bool checkBrowseMode();
+    // Reads the current row again by its key, to show what the database wrote besides the
+    // data set (triggers, other workstations). Only while browsing; false when the row cannot
+    // be read (it keeps its values then).
+    bool RefreshRecord();
 
     // Batch updates (the batch-optimistic lock type): posts and deletes change only the rows
     // in memory and are kept; UpdateBatch writes them all, in their order, in one transaction

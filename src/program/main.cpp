@@ -1,5 +1,6 @@
 #include "business/DataModule.h"
 #include "business/ui/MainWindow.h"
+#include "business/ui/MemberForms.h"
 #include "business/ui/StdFormCommands.h"
 #include "core/ConnectionSettings.h"
 #include "core/DataFiles.h"
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     }
     TFDM fdm;
     RegisterStandardFormCommands();
+    RegisterMemberForms();
     TFMain window;
     RegisterProgramCommands(&window);
     window.showAtStart();

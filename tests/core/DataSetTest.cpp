@@ -530,6 +530,37 @@ TEST_P(DataSetWriteTest, RowsPostedWhileAListIsPartlyReadAppearOnce)
     EXPECT_EQ(count(QStringLiteral("LISTE")), 40);
 }
 
+TEST_P(DataSetWriteTest, RefreshRecordReadsWhatTheDatabaseWroteBesidesTheDataSet)
+{
+    createListTable(10);
+    for (const QStringList &columns : {QStringList(), QStringList{QStringLiteral("ID"),
+                                                                 QStringLiteral("GRUP")}}) {
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("LISTE");
+        ds.eColumns = columns.join(QLatin1Char(','));
+        ds.eFilter = QStringLiteral("GRUP >= :G");
+        ds.setParam(QStringLiteral("G"), 0);
+        ASSERT_TRUE(ds.open());
+        ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 4));
+        exec(QStringLiteral("UPDATE LISTE SET GRUP = 77 WHERE ID = 4"));
+        int changed = -1;
+        QObject::connect(&ds, &TDDSet::rowChanged, [&changed](int row) { changed = row; });
+        EXPECT_TRUE(ds.RefreshRecord()) << ds.lastError().text.toStdString();
+        EXPECT_EQ(ds.value(QStringLiteral("GRUP")).toInt(), 77);
+        EXPECT_EQ(ds.value(QStringLiteral("ID")).toInt(), 4);
+        EXPECT_EQ(changed, ds.currentRow());
+
+        // Not while editing; a row that is gone keeps its values.
+        ASSERT_TRUE(ds.edit());
+        EXPECT_FALSE(ds.RefreshRecord());
+        ds.cancel();
+        exec(QStringLiteral("DELETE FROM LISTE WHERE ID = 4"));
+        EXPECT_FALSE(ds.RefreshRecord());
+        EXPECT_EQ(ds.value(QStringLiteral("GRUP")).toInt(), 77);
+        exec(QStringLiteral("INSERT INTO LISTE (ID, ADI, GRUP) VALUES (4, 'N4', 4)"));
+    }
+}
+
 TEST_P(DataSetAuditTest, EveryRealChangeWritesOneLogRowInTheSameTransaction)
 {
     createCariTable();

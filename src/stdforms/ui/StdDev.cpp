@@ -520,14 +520,19 @@ void TFStdDev::setDetail(TDDSet *detail)
 QAction *TFStdDev::addMenuItem(const QString &menu, const QString &caption,
                                std::function<void()> handler)
 {
-    QMenu *target = nullptr;
-    for (QAction *a : StdMenu->actions()) {
-        if (a->menu() && a->text() == menu)
-            target = a->menu();
+    QAction *item = nullptr;
+    if (menu.isEmpty()) {
+        item = StdMenu->addAction(caption);
+    } else {
+        QMenu *target = nullptr;
+        for (QAction *a : StdMenu->actions()) {
+            if (a->menu() && a->text() == menu)
+                target = a->menu();
+        }
+        if (!target)
+            target = StdMenu->addMenu(menu);
+        item = target->addAction(caption);
     }
-    if (!target)
-        target = StdMenu->addMenu(menu);
-    QAction *item = target->addAction(caption);
     connect(item, &QAction::triggered, this,
             [this, handler = std::move(handler)] { runGuarded(handler); });
     m_menuItems.append(item);

@@ -149,7 +149,8 @@ public:
     // The record detail under the editors (RDBD) and the detail view (DBD).
     void setRecordDetail(TDDSet *detail);
     void setDetail(TDDSet *detail);
-    // An item of the form's own menu; its enabling follows the menu rights row.
+    // An item of the form's own menu (on the menu bar itself when `menu` is empty); its
+    // enabling follows the menu rights row.
     QAction *addMenuItem(const QString &menu, const QString &caption,
                          std::function<void()> handler);
 
