@@ -281,6 +281,13 @@ TEST_P(MemberFormTest, SearchIgnoresCaseAndTheMarksOfTurkishLetters)
         EXPECT_EQ(listedNames(*form), names);
     }
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
+
+    // No searching while a record is being edited.
+    form->AEkle->trigger();
+    EXPECT_FALSE(form->EAra->isEnabled());
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    form->Kapat->trigger();
+    EXPECT_TRUE(form->EAra->isEnabled());
 }
 
 TEST_P(MemberFormTest, TheMembersCommandOpensTheListAndOtherFormsOpenOneMember)

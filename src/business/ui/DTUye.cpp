@@ -84,7 +84,7 @@ void TFDTUye::buildList()
                      GridColumn::text(QStringLiteral("VATNO"), QStringLiteral("TC KimlikNo"), 110),
                      GridColumn::text(QStringLiteral("TEL2"), QStringLiteral("Cep"), 120),
                      GridColumn::text(QStringLiteral("TEL1"), QStringLiteral("Telefon"), 120),
-                     GridColumn::text(QStringLiteral("EMAIL"), QStringLiteral("EMail"), 180),
+                     GridColumn::text(QStringLiteral("EMAIL"), QStringLiteral("EMail"), 230),
                      GridColumn::text(QStringLiteral("SEHIR"), QStringLiteral("Şehir"), 110),
                      GridColumn::text(QStringLiteral("UYRUK"), QStringLiteral("Uyruk"), 60),
                      GridColumn::lookupOf(QStringLiteral("CARIID"), QStringLiteral("Cari Hesap"),
