@@ -156,8 +156,8 @@ bool TDDSet::post()
     const bool inserting = m_state == State::Insert;
     if (eBatchUpdates) {
         if (inserting || m_oldRow != m_editRow)
-            m_pending.append({inserting ? PendingUpdate::Insert : PendingUpdate::Modify, m_oldRow,
-                              m_editRow});
+            m_pending.append(
+                {inserting ? PendingUpdate::Insert : PendingUpdate::Modify, m_oldRow, m_editRow});
     } else if (!writeRecord(inserting, m_oldRow, m_editRow)) {
         try {
             onPostError.run(*this, m_lastError);
@@ -279,10 +279,10 @@ bool TDDSet::UpdateBatch()
         return false;
     }
     for (PendingUpdate &update : m_pending) {
-        const bool written = update.kind == PendingUpdate::Delete
-                                 ? writeDelete(update.oldRow)
-                                 : writeRecord(update.kind == PendingUpdate::Insert,
-                                               update.oldRow, update.newRow);
+        const bool written
+            = update.kind == PendingUpdate::Delete
+                  ? writeDelete(update.oldRow)
+                  : writeRecord(update.kind == PendingUpdate::Insert, update.oldRow, update.newRow);
         if (!written)
             return false;
     }

@@ -156,8 +156,7 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
     if (!m_db->eUserCode.isEmpty()) {
         QList<AuditField> fields;
         for (const TField *f : m_fields)
-            fields.append(
-                {f->name(), f->kind(), oldRow.at(f->index()), newRow.at(f->index())});
+            fields.append({f->name(), f->kind(), oldRow.at(f->index()), newRow.at(f->index())});
         if (const std::optional<AuditRow> row = PostAuditRow(fields, !inserting)) {
             QString error;
             if (!WriteAuditRow(*m_db, TableNameFind(), *row, &error))

@@ -59,24 +59,12 @@ public:
         return QStringLiteral("(%1 + (%2) * INTERVAL '1 month')").arg(dateExpr, monthsExpr);
     }
 
-    QString concat(const QStringList &parts) const override
-    {
-        return QLatin1Char('(') + parts.join(QLatin1String(" || ")) + QLatin1Char(')');
-    }
-
-    QString nullSubstitute(const QString &expr, const QString &substitute) const override
-    {
-        return QStringLiteral("COALESCE(%1, %2)").arg(expr, substitute);
-    }
-
     QString caseInsensitiveLike(const QString &expr, const QString &patternExpr) const override
     {
         return QStringLiteral("UPPER(CAST(%1 AS TEXT) COLLATE \"tr-TR-x-icu\") LIKE "
                               "UPPER(CAST(%2 AS TEXT) COLLATE \"tr-TR-x-icu\")")
             .arg(expr, patternExpr);
     }
-
-    QString lengthFunction() const override { return QStringLiteral("LENGTH"); }
 
     QString columnType(ColumnType type, int size) const override
     {

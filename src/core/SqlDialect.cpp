@@ -57,6 +57,16 @@ QString SqlDialect::floatLiteral(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+QString SqlDialect::concat(const QStringList &parts) const
+{
+    return QLatin1Char('(') + parts.join(QLatin1String(" || ")) + QLatin1Char(')');
+}
+
+QString SqlDialect::nullSubstitute(const QString &expr, const QString &substitute) const
+{
+    return QStringLiteral("COALESCE(%1, %2)").arg(expr, substitute);
+}
+
 QString SqlDialect::timeLiteral(const QString &format, const QTime &time) const
 {
     return stringLiteral(time.toString(format));

@@ -82,11 +82,12 @@ public:
     virtual QString today() const = 0;
     virtual QString addDays(const QString &dateExpr, const QString &daysExpr) const = 0;
     virtual QString addMonths(const QString &dateExpr, const QString &monthsExpr) const = 0;
-    virtual QString concat(const QStringList &parts) const = 0;
-    virtual QString nullSubstitute(const QString &expr, const QString &substitute) const = 0;
+    // Standard SQL forms ("||", COALESCE, LENGTH); SQL Server has its own.
+    virtual QString concat(const QStringList &parts) const;
+    virtual QString nullSubstitute(const QString &expr, const QString &substitute) const;
     // Case-insensitive LIKE that folds Turkish letters as Turkish does.
     virtual QString caseInsensitiveLike(const QString &expr, const QString &patternExpr) const = 0;
-    virtual QString lengthFunction() const = 0;
+    virtual QString lengthFunction() const { return QStringLiteral("LENGTH"); }
 
     // DDL
     virtual QString columnType(ColumnType type, int size = 0) const = 0;

@@ -93,8 +93,7 @@ bool SqlQuery::exec(const QString &sql, const QVariantList &binds, const Stateme
     return runOnce(sql, binds, options);
 }
 
-bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
-                       const StatementOptions &options)
+bool SqlQuery::begin(const StatementOptions &options)
 {
     // An unfinished result of another reader would be discarded by the driver: read it first.
     m_db->finishPendingReader();
@@ -110,12 +109,20 @@ bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
     }
     m_db->applyStatementTimeout(options.timeoutSeconds > 0 ? options.timeoutSeconds
                                                            : m_db->commandTimeout);
+    m_query = QSqlQuery(m_db->database());
+    m_query.setForwardOnly(options.forwardOnly);
+    return true;
+}
+
+bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
+                       const StatementOptions &options)
+{
+    if (!begin(options))
+        return false;
     const QString text = m_db->dialect().translate(sql);
     if (options.fileLog && FileStatementLog && g_fileLogHook)
         g_fileLogHook(*m_db, text, 0);
 
-    m_query = QSqlQuery(m_db->database());
-    m_query.setForwardOnly(options.forwardOnly);
     QElapsedTimer timer;
     timer.start();
     bool ok;
@@ -145,18 +152,8 @@ bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
 
 bool SqlQuery::prepare(const QString &sql, const StatementOptions &options)
 {
-    m_failure = {};
-    m_record.clear();
-    m_dateColumns.clear();
-    QString openError;
-    if (!m_db->ensureOpen(&openError)) {
-        m_failure = {SqlErrorKind::LostConnection, ScrubSecrets(openError)};
+    if (!begin(options))
         return false;
-    }
-    m_db->applyStatementTimeout(options.timeoutSeconds > 0 ? options.timeoutSeconds
-                                                           : m_db->commandTimeout);
-    m_query = QSqlQuery(m_db->database());
-    m_query.setForwardOnly(options.forwardOnly);
     if (m_query.prepare(m_db->dialect().translate(sql)))
         return true;
     recordFailure();

@@ -69,6 +69,8 @@ public:
     QSqlQuery &raw() { return m_query; }
 
 private:
+    // Clears the last result and failure, opens the connection and starts a new statement.
+    bool begin(const StatementOptions &options);
     bool runOnce(const QString &sql, const QVariantList &binds, const StatementOptions &options);
     void readColumns();
     void recordFailure();

@@ -47,22 +47,10 @@ public:
         return QStringLiteral("ADD_MONTHS(%1, %2)").arg(dateExpr, monthsExpr);
     }
 
-    QString concat(const QStringList &parts) const override
-    {
-        return QLatin1Char('(') + parts.join(QLatin1String(" || ")) + QLatin1Char(')');
-    }
-
-    QString nullSubstitute(const QString &expr, const QString &substitute) const override
-    {
-        return QStringLiteral("COALESCE(%1, %2)").arg(expr, substitute);
-    }
-
     QString caseInsensitiveLike(const QString &expr, const QString &patternExpr) const override
     {
         return QStringLiteral("TRUPPER(%1) LIKE TRUPPER(%2)").arg(expr, patternExpr);
     }
-
-    QString lengthFunction() const override { return QStringLiteral("LENGTH"); }
 
     QString columnType(ColumnType type, int size) const override
     {

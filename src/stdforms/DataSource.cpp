@@ -18,8 +18,7 @@ void TDataSource::hook()
         return;
     TDDSet &ds = *m_dataSet;
     for (DataSetHooks *point : {&ds.afterOpen, &ds.afterClose, &ds.afterScroll, &ds.afterEdit,
-                                &ds.afterInsert, &ds.afterPost, &ds.afterCancel,
-                                &ds.afterDelete})
+                                &ds.afterInsert, &ds.afterPost, &ds.afterCancel, &ds.afterDelete})
         m_hooks.append({point->add([this](TDDSet &) { announce(); }), point});
     connect(&ds, &TDDSet::rowChanged, this, [this](int row) {
         if (m_dataSet && row == m_dataSet->currentRow())

@@ -10,9 +10,9 @@ namespace {
 
 bool dateFromText(const QString &text, QDateTime *out)
 {
-    static const char *const formats[] = {"d.M.yyyy H:m:s", "d.M.yyyy H:m", "d.M.yyyy",
-                                          "d.M.yy",         "ddMMyyyy",     "d/M/yyyy",
-                                          "yyyy-MM-dd H:m:s", "yyyy-MM-dd"};
+    static const char *const formats[]
+        = {"d.M.yyyy H:m:s", "d.M.yyyy H:m", "d.M.yyyy",         "d.M.yy",
+           "ddMMyyyy",       "d/M/yyyy",     "yyyy-MM-dd H:m:s", "yyyy-MM-dd"};
     for (const char *format : formats) {
         const QString f = QString::fromLatin1(format);
         QDateTime dt = QDateTime::fromString(text, f);

@@ -18,12 +18,12 @@ struct GridColumn
     };
     enum class Footer { None, Sum, Count };
 
-    QString field;         // upper case
-    QString caption;       // empty: the field's display label, else its name
-    int width = 0;         // pixels; 0 chooses one from the field
+    QString field;   // upper case
+    QString caption; // empty: the field's display label, else its name
+    int width = 0;   // pixels; 0 chooses one from the field
     bool visible = true;
     Qt::Alignment alignment = {}; // empty: numbers right, the rest left
-    QString displayFormat; // "###,###.##", "dd.mm.yyyy"...
+    QString displayFormat;        // "###,###.##", "dd.mm.yyyy"...
     Kind kind = Kind::Plain;
     int checkedValue = 1;
     std::shared_ptr<LookupList> lookup;

@@ -131,9 +131,9 @@ StdFormRights ReadStdFormRights(const QString &holder, const QString &caption)
 
 QList<bool> StdMenuRights(const QString &holder, const QString &caption, int count)
 {
-    static const FormRight order[] = {FormRight::Liste,  FormRight::Ekle,   FormRight::Yenile,
-                                      FormRight::Sil,    FormRight::Sec,    FormRight::Cogalt,
-                                      FormRight::Yazdir, FormRight::Rapor,  FormRight::Detay};
+    static const FormRight order[]
+        = {FormRight::Liste,  FormRight::Ekle,   FormRight::Yenile, FormRight::Sil,  FormRight::Sec,
+           FormRight::Cogalt, FormRight::Yazdir, FormRight::Rapor,  FormRight::Detay};
     QList<bool> rights;
     for (int i = 0; i < count; ++i)
         rights.append(HasMenuRight(holder, caption, i < 9 ? order[i] : FormRight::Rapor));

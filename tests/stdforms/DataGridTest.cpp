@@ -29,8 +29,8 @@ protected:
                       type(ColumnType::Float), type(ColumnType::DateTime),
                       type(ColumnType::Integer)));
         const QStringList names{QStringLiteral("Çağrı"), QStringLiteral("Ilgaz"),
-                                QStringLiteral("İpek"), QStringLiteral("Şule"),
-                                QStringLiteral("Zeki"), QStringLiteral("Ömer")};
+                                QStringLiteral("İpek"),  QStringLiteral("Şule"),
+                                QStringLiteral("Zeki"),  QStringLiteral("Ömer")};
         Transaction transaction(*m_sdm->DB);
         SqlQuery insert(*m_sdm->DB);
         for (int i = 0; i < 300; ++i) {
@@ -47,9 +47,9 @@ protected:
 
     QList<GridColumn> declared() const
     {
-        auto groups = std::make_shared<LookupList>(
-            QStringLiteral("SELECT GRUPID, ADI FROM GRUPLAR"), QStringLiteral("GRUPID"),
-            QStringLiteral("ADI"));
+        auto groups
+            = std::make_shared<LookupList>(QStringLiteral("SELECT GRUPID, ADI FROM GRUPLAR"),
+                                           QStringLiteral("GRUPID"), QStringLiteral("ADI"));
         return {GridColumn::text(QStringLiteral("ADI"), QStringLiteral("Adı")),
                 GridColumn::number(QStringLiteral("TUTAR"), QStringLiteral("Tutar"))
                     .withFooter(GridColumn::Footer::Sum),
@@ -94,8 +94,10 @@ TEST_P(DataGridTest, ShowsDeclaredColumnsFormatsChecksAndLookups)
     EXPECT_EQ(check(1, QStringLiteral("AKTIF")), Qt::Checked);
     EXPECT_EQ(check(0, QStringLiteral("DURUM")), Qt::Checked) << "-1 is on";
     EXPECT_EQ(check(1, QStringLiteral("DURUM")), Qt::Unchecked);
-    EXPECT_EQ(model->index(0, column(QStringLiteral("TUTAR"))).data(Qt::TextAlignmentRole)
-                  .value<Qt::Alignment>() & Qt::AlignRight,
+    EXPECT_EQ(model->index(0, column(QStringLiteral("TUTAR")))
+                      .data(Qt::TextAlignmentRole)
+                      .value<Qt::Alignment>()
+                  & Qt::AlignRight,
               Qt::AlignRight);
 
     QHeaderView *header = m_grid.horizontalHeader();
@@ -119,7 +121,7 @@ TEST_P(DataGridTest, ShowsDeclaredColumnsFormatsChecksAndLookups)
     // Rows are painted in the form's colours.
     m_grid.setRowColorHook([](DataGrid &grid, int row) {
         return grid.rowValue(row, QStringLiteral("DURUM")).toInt() == -1 ? QColor(Qt::yellow)
-                                                                          : QColor();
+                                                                         : QColor();
     });
     const int durumOnRow = m_grid.rowValue(0, QStringLiteral("DURUM")).toInt() == -1 ? 0 : 1;
     EXPECT_EQ(model->index(durumOnRow, 0).data(Qt::BackgroundRole).value<QColor>(),
@@ -142,8 +144,8 @@ TEST_P(DataGridTest, SortsOnTheServerWhenAHeaderIsClicked)
     while (m_grid.model()->canFetchMore({}))
         m_grid.model()->fetchMore({});
     const QStringList turkishOrder{QStringLiteral("Çağrı"), QStringLiteral("Ilgaz"),
-                                   QStringLiteral("İpek"), QStringLiteral("Ömer"),
-                                   QStringLiteral("Şule"), QStringLiteral("Zeki")};
+                                   QStringLiteral("İpek"),  QStringLiteral("Ömer"),
+                                   QStringLiteral("Şule"),  QStringLiteral("Zeki")};
     for (int i = 0; i < turkishOrder.size(); ++i) {
         EXPECT_EQ(shown(i * 50, QStringLiteral("ADI")), turkishOrder.at(i));
         EXPECT_EQ(shown(i * 50 + 49, QStringLiteral("ADI")), turkishOrder.at(i));
@@ -189,9 +191,9 @@ TEST_P(DataGridTest, FollowsTheCurrentRecordAndWritesTypedCells)
     const int id = m_grid.rowValue(4, QStringLiteral("ID")).toInt();
     m_grid.setCurrentIndex(model->index(5, 0));
     EXPECT_EQ(m_ds.state(), TDDSet::State::Browse);
-    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT TUTAR FROM GRIDLISTE WHERE ID = ?"), {id})
-                         .toDouble(),
-                     1234.5);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT TUTAR FROM GRIDLISTE WHERE ID = ?"), {id}).toDouble(),
+        1234.5);
     EXPECT_EQ(scalar(QStringLiteral("SELECT AKTIF FROM GRIDLISTE WHERE ID = ?"), {id}).toInt(),
               wasOn ? 0 : 1);
 

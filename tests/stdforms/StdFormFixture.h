@@ -38,8 +38,8 @@ public:
                              QStringLiteral("GRUPID"), QStringLiteral("ADI")));
         ZorunluAlan = QStringLiteral("ADI,");
         for (int i = 1; i <= 10; ++i)
-            menuItems.append(addMenuItem(QStringLiteral("İşlemler"), QStringLiteral("Menü %1").arg(i),
-                                         [this] { ++menuRuns; }));
+            menuItems.append(addMenuItem(QStringLiteral("İşlemler"),
+                                         QStringLiteral("Menü %1").arg(i), [this] { ++menuRuns; }));
     }
 
     TDBEdit *adi;

@@ -44,7 +44,7 @@ TEST(StdFormRulesTest, CountersCaptionsAndCopiedFields)
         QVariant value;
         bool copied;
     } copies[] = {
-        {"MID", FieldKind::Integer, 0, 5, false},   // the key
+        {"MID", FieldKind::Integer, 0, 5, false}, // the key
         {"KODU", FieldKind::String, 0, QStringLiteral("A1"), true},
         {"ID", FieldKind::Integer, 3, 7, false},
         {"CARIOTOID", FieldKind::Integer, 2, 7, false},

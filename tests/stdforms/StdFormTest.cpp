@@ -7,11 +7,11 @@
 #include "business/ui/StdFormCommands.h"
 #include "core/Config.h"
 #include "core/Statements.h"
+#include "stdforms/StdFormRules.h"
 #include "stdforms/ui/ConfigForm.h"
+#include "stdforms/ui/FormOpeners.h"
 #include "stdforms/ui/FormTabs.h"
 #include "stdforms/ui/Simple.h"
-#include "stdforms/StdFormRules.h"
-#include "stdforms/ui/FormOpeners.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -75,9 +75,9 @@ TEST_P(StdFormTest, AddsEditsCopiesAndCancelsThroughTheRecordView)
     EXPECT_EQ(form->tDBG->value(QStringLiteral("UYEID")).toInt(), 14);
     EXPECT_EQ(form->adi->text(), QStringLiteral("Üye 2"));
     form->AKaydet->trigger();
-    EXPECT_EQ(count(QStringLiteral("STDUYE"), QStringLiteral("SOYAD = ?"),
-                    {QStringLiteral("Öztürk")}),
-              2);
+    EXPECT_EQ(
+        count(QStringLiteral("STDUYE"), QStringLiteral("SOYAD = ?"), {QStringLiteral("Öztürk")}),
+        2);
 
     // Cancel an edit: asked first; "no" keeps editing, "yes" leaves nothing written.
     ASSERT_TRUE(form->tDBG->locate(QStringLiteral("UYEID"), 5));
@@ -212,8 +212,8 @@ TEST_P(StdFormTest, SelectionModeReturns99WithTheChosenKey)
         form->DBG->setFocus();
         const QPoint cell = form->DBG->visualRect(form->DBG->model()->index(0, 1)).center();
         QMouseEvent click(QEvent::MouseButtonDblClick, cell,
-                          form->DBG->viewport()->mapToGlobal(cell), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+                          form->DBG->viewport()->mapToGlobal(cell), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(form->DBG->viewport(), &click);
     });
     EXPECT_EQ(SelectFromStdForm(QStringLiteral("TFStdTest"), QStringLiteral("UYEID = 8")), 99);
@@ -287,9 +287,10 @@ TEST_P(StdFormTest, RefusedRightsDisableActionsAndMenuItemsOrRefuseTheOpening)
     exec(QStringLiteral("INSERT INTO USERD (USERDID, KODU, FORM, LISTE, EKLE, YENILE, SIL, SEC, "
                         "COGALT, YAZDIR, DETAY, RAPOR) VALUES (1, 'YONETIM', 'DENEME UYE KARTI', "
                         "1, 0, 1, 1, 1, 1, 1, 1, 1)"));
-    exec(QStringLiteral("INSERT INTO USERD (USERDID, KODU, FORM, LISTE, EKLE, YENILE, SIL, SEC, "
-                        "COGALT, YAZDIR, DETAY, RAPOR) VALUES (2, 'YONETIM', 'Deneme Üye Kartı Menu', "
-                        "1, 1, 0, 1, 1, 1, 1, 0, 1)"));
+    exec(QStringLiteral(
+        "INSERT INTO USERD (USERDID, KODU, FORM, LISTE, EKLE, YENILE, SIL, SEC, "
+        "COGALT, YAZDIR, DETAY, RAPOR) VALUES (2, 'YONETIM', 'Deneme Üye Kartı Menu', "
+        "1, 1, 0, 1, 1, 1, 1, 0, 1)"));
     {
         auto form = shownForm();
         EXPECT_FALSE(form->AEkle->isEnabled());
@@ -409,8 +410,8 @@ TEST_P(StdFormTest, ConfigurationTablesOpenBehindTheSystemPassword)
         // No record page: rows are typed into the list.
         EXPECT_EQ(form->PC->indexOf(form->TSR), -1);
         ASSERT_TRUE(form->tDBG->locate(QStringLiteral("KEYNAME"), QStringLiteral("Anahtar")));
-        EXPECT_TRUE(model->setData(model->index(form->tDBG->currentRow(), value),
-                                   QStringLiteral("0")));
+        EXPECT_TRUE(
+            model->setData(model->index(form->tDBG->currentRow(), value), QStringLiteral("0")));
         form->Kapat->trigger();
     });
     OpenConfigTable();
@@ -430,7 +431,8 @@ TEST_P(StdFormTest, MainWindowCommandsOpenTheRoomListAndTheConfiguration)
     RegisterStandardFormCommands();
     {
         TFMain window;
-        for (const char *name : {"mnuOdalar", "mnuCalismaParametreleri", "mnuTerminalParemetreleri"})
+        for (const char *name :
+             {"mnuOdalar", "mnuCalismaParametreleri", "mnuTerminalParemetreleri"})
             EXPECT_TRUE(window.command(QString::fromLatin1(name))->isEnabled()) << name;
         bool listed = false;
         OnNextModal([&listed](QWidget *dialog) {

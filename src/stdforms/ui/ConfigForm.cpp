@@ -19,16 +19,14 @@ TFConfig::TFConfig(QWidget *parent)
     resize(900, 560);
     tDBG->eTableName = QStringLiteral("CONFIG");
     tDBG->eOrder = QStringLiteral("SECTIONSTR, KEYNAME");
-    DBG->setColumns({GridColumn::text(QStringLiteral("SECTIONSTR"), QStringLiteral("Bölüm"), 260),
-                     GridColumn::text(QStringLiteral("KEYNAME"), QStringLiteral("Parametre Adı"), 300),
-                     GridColumn::text(QStringLiteral("VALUESTR"), QStringLiteral("Değeri"), 260),
-                     GridColumn::text(QStringLiteral("CONFIGID"), QStringLiteral("Config ID")).hidden(),
-                     GridColumn::text(QStringLiteral("PROGNAME"), QStringLiteral("Program Adı"))
-                         .hidden()});
+    DBG->setColumns(
+        {GridColumn::text(QStringLiteral("SECTIONSTR"), QStringLiteral("Bölüm"), 260),
+         GridColumn::text(QStringLiteral("KEYNAME"), QStringLiteral("Parametre Adı"), 300),
+         GridColumn::text(QStringLiteral("VALUESTR"), QStringLiteral("Değeri"), 260),
+         GridColumn::text(QStringLiteral("CONFIGID"), QStringLiteral("Config ID")).hidden(),
+         GridColumn::text(QStringLiteral("PROGNAME"), QStringLiteral("Program Adı")).hidden()});
     // Rows added here belong to this program (the list shows no other).
-    tDBG->onNewRecord.add([](TDDSet &ds) {
-        ds.setValue(QStringLiteral("PROGNAME"), ProgramName);
-    });
+    tDBG->onNewRecord.add([](TDDSet &ds) { ds.setValue(QStringLiteral("PROGNAME"), ProgramName); });
     m_database->setObjectName(QStringLiteral("LDatabase"));
     m_database->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_database->setContentsMargins(0, 0, 8, 0);

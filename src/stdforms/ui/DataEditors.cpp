@@ -29,10 +29,13 @@ FieldLink::FieldLink(QWidget *editor, TDataSource *source, const QString &fieldN
             commit();
     });
     // The editor's own show/commit are set by its constructor; the first refresh follows then.
-    QMetaObject::invokeMethod(this, [this] {
-        refresh();
-        updateWritable();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refresh();
+            updateWritable();
+        },
+        Qt::QueuedConnection);
 }
 
 FieldLink::~FieldLink()
@@ -267,8 +270,8 @@ TDBCheckBox::TDBCheckBox(const QString &caption, TDataSource *source, const QStr
         const TField *f = m_link->field();
         if (!f)
             return;
-        const QVariant value = f->kind() == FieldKind::Boolean ? QVariant(on)
-                                                               : QVariant(on ? m_checkedValue : 0);
+        const QVariant value
+            = f->kind() == FieldKind::Boolean ? QVariant(on) : QVariant(on ? m_checkedValue : 0);
         if (!m_link->write(value))
             m_link->show(m_link->value());
     });

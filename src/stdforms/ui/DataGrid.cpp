@@ -39,8 +39,8 @@ protected:
         painter.setPen(pal.color(QPalette::Mid));
         painter.drawLine(0, 0, width(), 0);
         QHeaderView *header = m_grid->horizontalHeader();
-        const int offset = m_grid->verticalHeader()->isVisible()
-                               ? m_grid->verticalHeader()->width() : 0;
+        const int offset
+            = m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0;
         QFont bold = font();
         bold.setBold(true);
         painter.setFont(bold);
@@ -88,8 +88,7 @@ public:
         const FieldKind kind = ds && index.column() < ds->fieldCount()
                                    ? ds->field(index.column())->kind()
                                    : FieldKind::String;
-        static_cast<QLineEdit *>(editor)->setText(
-            FieldEditText(index.data(Qt::EditRole), kind));
+        static_cast<QLineEdit *>(editor)->setText(FieldEditText(index.data(Qt::EditRole), kind));
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override
@@ -159,9 +158,8 @@ void DataGrid::setDataSet(TDDSet *dataSet)
     if (!m_model)
         return;
     m_model->setColumns(declared);
-    m_model->setRowColorHook([this](int row) {
-        return m_rowColor ? m_rowColor(*this, row) : QColor();
-    });
+    m_model->setRowColorHook(
+        [this](int row) { return m_rowColor ? m_rowColor(*this, row) : QColor(); });
     connect(m_model, &DataGridModel::failed, this, &DataGrid::failed);
     // A reset clears the header's sections: the layout the user made is kept across it.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
@@ -270,8 +268,8 @@ int DataGrid::defaultWidth(int column) const
     // Measured on the rows read so far (a screenful at most).
     const int rows = qMin(m_model->rowCount(), 40);
     for (int row = 0; row < rows; ++row)
-        width = qMax(width, fm.horizontalAdvance(
-                                m_model->index(row, column).data().toString()) + 16);
+        width
+            = qMax(width, fm.horizontalAdvance(m_model->index(row, column).data().toString()) + 16);
     if (field->kind() == FieldKind::String)
         width = qMax(width, field->size() > 0 ? qMin(field->size(), 24) * fm.averageCharWidth()
                                               : 12 * fm.averageCharWidth());
@@ -299,8 +297,8 @@ void DataGrid::layoutColumns()
     const QList<GridColumn> declared = m_model->columns();
     for (int c = 0; c < fields.size(); ++c) {
         const GridColumn *spec = m_model->columnSpec(c);
-        const bool shown = declared.isEmpty() ? m_dataSet->field(c)->visible
-                                              : spec && spec->visible;
+        const bool shown
+            = declared.isEmpty() ? m_dataSet->field(c)->visible : spec && spec->visible;
         header->setSectionHidden(c, !shown);
         if (!m_fitColumns)
             header->resizeSection(c, defaultWidth(c));
@@ -469,8 +467,8 @@ void DataGrid::selectCurrentRow()
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex current = currentIndex();
-    const bool plain = event->modifiers() == Qt::NoModifier
-                       || event->modifiers() == Qt::KeypadModifier;
+    const bool plain
+        = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         && state() != QAbstractItemView::EditingState && current.isValid()
         && current.column() == lastVisibleColumn()) {
@@ -571,11 +569,11 @@ void DataGrid::updateGeometries()
         setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
     if (footerHeight > 0) {
         const QRect vp = viewport()->geometry();
-        m_footer->setGeometry(vp.left() - (verticalHeader()->isVisible()
-                                               ? verticalHeader()->width() : 0),
-                              vp.bottom() + 1, vp.width() + (verticalHeader()->isVisible()
-                                                                 ? verticalHeader()->width() : 0),
-                              footerHeight);
+        m_footer->setGeometry(
+            vp.left() - (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
+            vp.bottom() + 1,
+            vp.width() + (verticalHeader()->isVisible() ? verticalHeader()->width() : 0),
+            footerHeight);
         m_footer->raise();
     }
 }

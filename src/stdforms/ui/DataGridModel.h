@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stdforms/DisplayFormat.h"
 #include "core/DDSet.h"
+#include "stdforms/DisplayFormat.h"
 #include "stdforms/GridColumn.h"
 
 #include <QColor>

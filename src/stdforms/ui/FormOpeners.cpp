@@ -137,10 +137,10 @@ int OpenStdForm(const QString &className, int mode, const QString &filter, bool 
         std->AP = qAbs(mode);
         std->Modal = showModal;
     }
-    BranchFilter = FSDM && FSDM->BranchId != 0
-                       ? QStringLiteral(" (SUBEID=0%1 OR SUBEID IS NULL OR SUBEID=0) ")
-                             .arg(FSDM->BranchId)
-                       : QStringLiteral(" 1=1 ");
+    BranchFilter
+        = FSDM && FSDM->BranchId != 0
+              ? QStringLiteral(" (SUBEID=0%1 OR SUBEID IS NULL OR SUBEID=0) ").arg(FSDM->BranchId)
+              : QStringLiteral(" 1=1 ");
     const QString caption = form->windowTitle();
     if (RightsInForce()) {
         bool allowed = false;
@@ -182,8 +182,8 @@ int OpenStdForm(const QString &className, int mode, const QString &filter, bool 
             }
             if (ds->isActive()) {
                 if (ds->isEmpty()) {
-                    Prompts().showWarning(QStringLiteral(
-                        "Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
+                    Prompts().showWarning(
+                        QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
                     ds->insert();
                 } else {
                     ds->edit();
@@ -218,8 +218,8 @@ int SelectFromStdForm(const QString &className, const QString &filter)
     }
     const QString caption = form->windowTitle();
     if (RightsInForce()) {
-        const bool allowed = std ? ListRight(rightsHolder(), caption)
-                                 : UpdateRight(rightsHolder(), caption);
+        const bool allowed
+            = std ? ListRight(rightsHolder(), caption) : UpdateRight(rightsHolder(), caption);
         if (!allowed) {
             refuse(caption, false);
             return 0;

@@ -14,11 +14,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
@@ -117,9 +117,8 @@ TFStdDev::TFStdDev(QWidget *parent)
     });
     connect(DBG, &DataGrid::currentRowChanged, this, [this] { RecordNoShow(); });
     // The post errors of the list: a primary key clash offers to repair the table's counter.
-    m_hooks.append(tDBG->onPostError.add([](TDDSet &ds, const SqlFailure &failure) {
-        ds.RepairCounter(failure);
-    }));
+    m_hooks.append(tDBG->onPostError.add(
+        [](TDDSet &ds, const SqlFailure &failure) { ds.RepairCounter(failure); }));
     m_hooks.append(tDBG->afterOpen.add([this](TDDSet &) {
         m_serverRows = -1;
         QTimer::singleShot(0, this, &TFStdDev::countRows);
@@ -244,8 +243,8 @@ void TFStdDev::buildActions()
     AGor = action(QStringLiteral("AGor"), QStringLiteral("Gör"), QStringLiteral("edit-find"));
     ASil = action(QStringLiteral("ASil"), QStringLiteral("&Sil"), QStringLiteral("edit-delete"));
     ASec = action(QStringLiteral("ASec"), QStringLiteral("Se&ç"), QStringLiteral("emblem-default"));
-    ACogalt = action(QStringLiteral("ACogalt"), QStringLiteral("Ç&oğalt"),
-                     QStringLiteral("edit-copy"));
+    ACogalt
+        = action(QStringLiteral("ACogalt"), QStringLiteral("Ç&oğalt"), QStringLiteral("edit-copy"));
     ADetay = action(QStringLiteral("ADetay"), QStringLiteral("&Detay"),
                     QStringLiteral("format-justify-fill"));
     AYazdir = action(QStringLiteral("AYazdir"), QStringLiteral("Ya&zdır"),
@@ -253,7 +252,8 @@ void TFStdDev::buildActions()
     AListele = action(QStringLiteral("AListele"), QStringLiteral("&Listele"),
                       QStringLiteral("document-print-preview"));
     AFilitre = action(QStringLiteral("AFilitre"), QStringLiteral("&Filitrele"));
-    Kapat = action(QStringLiteral("Kapat"), QStringLiteral("Kapa&t"), QStringLiteral("window-close"));
+    Kapat
+        = action(QStringLiteral("Kapat"), QStringLiteral("Kapa&t"), QStringLiteral("window-close"));
     AKaydet = action(QStringLiteral("AKaydet"), QStringLiteral("&Kaydet"),
                      QStringLiteral("document-save"));
     AOnceki = action(QStringLiteral("AOnceki"), QStringLiteral("Önceki"));
@@ -431,7 +431,8 @@ QWidget *TFStdDev::addEditor(const QString &label, QWidget *editor, int span)
         caption->setBuddy(editor);
         layout->addWidget(caption, row, 0, Qt::AlignRight | Qt::AlignVCenter);
         if (auto *link = editor->findChild<FieldLink *>(QString(), Qt::FindDirectChildrenOnly))
-            link->setCaption(QString(label).remove(QLatin1Char('&')).remove(QLatin1Char('*')).trimmed());
+            link->setCaption(
+                QString(label).remove(QLatin1Char('&')).remove(QLatin1Char('*')).trimmed());
     }
     layout->addWidget(editor, row, 1, 1, span, span > 1 ? Qt::Alignment() : Qt::AlignLeft);
     editor->setParent(Panel3);
@@ -605,11 +606,11 @@ void TFStdDev::Filitrele()
         if (tGrid->open())
             return;
     }
-    const QString text = TranslateText(QStringLiteral(
-                             "Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
-                         + QLatin1Char('\r') + TranslateText(QStringLiteral("Hata Mesajı"))
-                         + QStringLiteral(" : ") + tGrid->lastError().text + QLatin1Char(' ')
-                         + tGrid->objectName();
+    const QString text
+        = TranslateText(
+              QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
+          + QLatin1Char('\r') + TranslateText(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ")
+          + tGrid->lastError().text + QLatin1Char(' ') + tGrid->objectName();
     if (Prompts().askYesNoCancel(text) == UserPrompts::Answer::Yes)
         CompleteTable(*tGrid);
 }
@@ -777,8 +778,7 @@ void TFStdDev::Yetkilendirme(const QString &userGroup, const QString &caption)
         = YetkiDetay = true;
     if (RightsInForce()) {
         SetStatusText(QStringLiteral("User : ") + userGroup + QStringLiteral("    Form : ")
-                          + caption + QStringLiteral("  ve  ") + caption
-                          + QStringLiteral(" Menu "),
+                          + caption + QStringLiteral("  ve  ") + caption + QStringLiteral(" Menu "),
                       0);
         const StdFormRights rights = ReadStdFormRights(userGroup, caption);
         YetkiEkle = rights.ekle;
@@ -879,10 +879,9 @@ void TFStdDev::keyPressEvent(QKeyEvent *event)
     }
     if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         QWidget *focus = focusWidget();
-        const bool keepsEnter = qobject_cast<QAbstractItemView *>(focus)
-                                || qobject_cast<QPlainTextEdit *>(focus)
-                                || (focus && qobject_cast<QAbstractItemView *>(
-                                                 focus->parentWidget()));
+        const bool keepsEnter
+            = qobject_cast<QAbstractItemView *>(focus) || qobject_cast<QPlainTextEdit *>(focus)
+              || (focus && qobject_cast<QAbstractItemView *>(focus->parentWidget()));
         if (!keepsEnter) {
             focusNextChild();
             return;

@@ -238,8 +238,8 @@ void TFStdDev::ASilExecute()
     auto refused = [this] {
         const SqlFailure failure = tGrid->lastError();
         if (failure.kind == SqlErrorKind::ForeignKey && tGrid->connection()) {
-            const QString table = tGrid->TableNameFind().remove(QLatin1Char('[')).remove(
-                QLatin1Char(']'));
+            const QString table
+                = tGrid->TableNameFind().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
             return EException(
                 DeleteConflictText(ReferencingTables(*tGrid->connection(), table, failure.text)));
         }

@@ -86,7 +86,8 @@ UserPrompts::Answer WidgetPrompts::askYesNoCancel(const QString &text)
 
 bool WidgetPrompts::askText(const QString &prompt, const QString &hint, QString *value, bool masked)
 {
-    TFInputBox dialog(prompt, hint, *value, masked, MessageParent());
+    // The title bar is not always drawn (no window manager): the prompt also heads the box.
+    TFInputBox dialog(prompt, hint.isEmpty() ? prompt : hint, *value, masked, MessageParent());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     *value = dialog.value();
