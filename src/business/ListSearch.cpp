@@ -43,8 +43,7 @@ QString SearchCondition(const SqlDialect &dialect, const QStringList &expression
         QString folded = expression;
         for (const FoldedLetter &letter : kFoldedLetters) {
             folded = QStringLiteral("REPLACE(%1, %2, %3)")
-                         .arg(folded,
-                              SqlDialect::stringLiteral(QString::fromUtf16(letter.from)),
+                         .arg(folded, SqlDialect::stringLiteral(QString::fromUtf16(letter.from)),
                               SqlDialect::stringLiteral(QString::fromUtf16(letter.to)));
         }
         terms.append(dialect.caseInsensitiveLike(folded, QLatin1Char(':') + parameter));

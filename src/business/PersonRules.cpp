@@ -60,8 +60,8 @@ std::optional<QString> EmailProblem(const QString &text)
     const qsizetype at = address.indexOf(QLatin1Char('@'));
     if (at < 0)
         return QStringLiteral("E-posta adresi geçersiz: \"@\" işareti yok.");
-    const bool blanks = std::any_of(address.cbegin(), address.cend(),
-                                    [](QChar c) { return c.isSpace(); });
+    const bool blanks
+        = std::any_of(address.cbegin(), address.cend(), [](QChar c) { return c.isSpace(); });
     if (at == 0 || at == address.size() - 1 || blanks)
         return QStringLiteral("E-posta adresi geçersiz: \"ad@alan.com\" biçiminde yazınız.");
     return std::nullopt;
@@ -114,9 +114,10 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-std::optional<FieldProblem> FirstFieldProblem(
-    const QList<FieldRule> &rules, const std::function<FieldValues(const QString &field)> &values,
-    bool newRecord, const QDate &today)
+std::optional<FieldProblem>
+FirstFieldProblem(const QList<FieldRule> &rules,
+                  const std::function<FieldValues(const QString &field)> &values, bool newRecord,
+                  const QDate &today)
 {
     for (const FieldRule &rule : rules) {
         const FieldValues v = values(rule.field);

@@ -45,6 +45,7 @@ struct FieldValues
 // The first field, in the order of `rules`, whose value breaks its rule. Empty values pass.
 // Only values that differ from their old ones are checked (every value of a new record), so
 // that rows written before these rules can still be edited.
-std::optional<FieldProblem> FirstFieldProblem(
-    const QList<FieldRule> &rules, const std::function<FieldValues(const QString &field)> &values,
-    bool newRecord, const QDate &today);
+std::optional<FieldProblem>
+FirstFieldProblem(const QList<FieldRule> &rules,
+                  const std::function<FieldValues(const QString &field)> &values, bool newRecord,
+                  const QDate &today);

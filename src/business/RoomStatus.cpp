@@ -2,9 +2,9 @@
 
 QStringList RoomStatusFields()
 {
-    return {QStringLiteral("ODANO"),   QStringLiteral("ODATIPI"), QStringLiteral("BLOK"),
-            QStringLiteral("KAT"),     QStringLiteral("KONUMU"),  QStringLiteral("MANZARA"),
-            QStringLiteral("TOPLAM"),  QStringLiteral("SATILAN"), QStringLiteral("KALAN")};
+    return {QStringLiteral("ODANO"),  QStringLiteral("ODATIPI"), QStringLiteral("BLOK"),
+            QStringLiteral("KAT"),    QStringLiteral("KONUMU"),  QStringLiteral("MANZARA"),
+            QStringLiteral("TOPLAM"), QStringLiteral("SATILAN"), QStringLiteral("KALAN")};
 }
 
 QString RoomStatusSource()

@@ -25,12 +25,18 @@ TEST_P(MemberAccountTest, TheAccountTakesTheMembersDataAndAFreeIdFromTheCounter)
                                           "WHERE CARIID = ?"),
                            {created.accountId}));
     ASSERT_TRUE(query.next());
-    const QStringList expected{QStringLiteral("CARI"), QStringLiteral("Işıl O'Neil"),
-                               QStringLiteral("8"), QStringLiteral("Kordon 1"),
-                               QStringLiteral("İZMİR"), QStringLiteral("232"),
-                               QStringLiteral("532"), QStringLiteral("233"),
-                               QStringLiteral("isil@example.org"), QStringLiteral("Konak"),
-                               QStringLiteral("99"), QStringLiteral("10000000146")};
+    const QStringList expected{QStringLiteral("CARI"),
+                               QStringLiteral("Işıl O'Neil"),
+                               QStringLiteral("8"),
+                               QStringLiteral("Kordon 1"),
+                               QStringLiteral("İZMİR"),
+                               QStringLiteral("232"),
+                               QStringLiteral("532"),
+                               QStringLiteral("233"),
+                               QStringLiteral("isil@example.org"),
+                               QStringLiteral("Konak"),
+                               QStringLiteral("99"),
+                               QStringLiteral("10000000146")};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(query.value(i).toString(), expected.at(i)) << i;
     query.finish();

@@ -20,8 +20,8 @@ protected:
         QStringList names;
         TDDSet &ds = *form.tDBG;
         for (int row = 0; row < ds.recordCount(); ++row)
-            names.append(ds.rowValue(row, ds.fieldByName(QStringLiteral("AD"))->index())
-                             .toString());
+            names.append(
+                ds.rowValue(row, ds.fieldByName(QStringLiteral("AD"))->index()).toString());
         names.sort();
         return names;
     }
@@ -60,9 +60,9 @@ TEST_P(MemberFormTest, ANewMemberSavedThroughTheRecordViewGetsItsAccountOnce)
     EXPECT_EQ(scalar(QStringLiteral("SELECT UNVANI FROM KPM_CARI WHERE CARIID = ?"), {account})
                   .toString(),
               QStringLiteral("Ayşe Işıkçı"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT KODU FROM KPM_CARI WHERE CARIID = ?"), {account})
-                  .toString(),
-              QString::number(mid));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT KODU FROM KPM_CARI WHERE CARIID = ?"), {account}).toString(),
+        QString::number(mid));
     // The form shows the account the trigger made.
     EXPECT_EQ(form->tDBG->value(QStringLiteral("CARIID")).toInt(), account.toInt());
     EXPECT_EQ(form->LCARI->currentText(), QStringLiteral("Ayşe Işıkçı"));
@@ -203,12 +203,12 @@ TEST_P(MemberFormTest, BadInputIsRefusedWithTheFieldMarkedAndNothingWritten)
          0},
         {"VATNO", QStringLiteral("1000000014"), TcKimlikProblemText(TcKimlikProblem::WrongLength),
          0},
-        {"VATNO", QStringLiteral("01000000146"),
-         TcKimlikProblemText(TcKimlikProblem::LeadingZero), 0},
-        {"VATNO", QStringLiteral("10000000147"),
-         TcKimlikProblemText(TcKimlikProblem::CheckDigits), 0},
-        {"DOGUMTARIHI", tomorrow, *BirthDateProblem(QDate::currentDate().addDays(1),
-                                                      QDate::currentDate()), 0},
+        {"VATNO", QStringLiteral("01000000146"), TcKimlikProblemText(TcKimlikProblem::LeadingZero),
+         0},
+        {"VATNO", QStringLiteral("10000000147"), TcKimlikProblemText(TcKimlikProblem::CheckDigits),
+         0},
+        {"DOGUMTARIHI", tomorrow,
+         *BirthDateProblem(QDate::currentDate().addDays(1), QDate::currentDate()), 0},
         {"EMAIL", QStringLiteral("ayse.example.org"), *EmailProblem(QStringLiteral("a")), 0},
     };
     auto form = shown<TFDTUye>();
@@ -269,8 +269,8 @@ TEST_P(MemberFormTest, SearchIgnoresCaseAndTheMarksOfTurkishLetters)
         {QStringLiteral("celik"), {QStringLiteral("Işıl")}},
         {QStringLiteral("ŞAHİN"), {QStringLiteral("İsmail")}},
         {QStringLiteral("ismail sahin"), {QStringLiteral("İsmail")}},
-        {QStringLiteral("ı"), {QStringLiteral("AHMET"), QStringLiteral("Işıl"),
-                               QStringLiteral("İsmail")}},
+        {QStringLiteral("ı"),
+         {QStringLiteral("AHMET"), QStringLiteral("Işıl"), QStringLiteral("İsmail")}},
         {QStringLiteral("%' OR 1=1 --"), {}},
         {QString(), {QStringLiteral("AHMET"), QStringLiteral("Işıl"), QStringLiteral("İsmail")}},
     };

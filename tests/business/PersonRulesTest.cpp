@@ -1,5 +1,5 @@
-#include "business/ListSearch.h"
 #include "business/PersonRules.h"
+#include "business/ListSearch.h"
 
 #include <gtest/gtest.h>
 

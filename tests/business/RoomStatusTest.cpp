@@ -58,23 +58,27 @@ TEST_P(RoomStatusTest, ListsSharesSoldAndLeftAndPaintsFullRoomsRed)
     EXPECT_EQ(fields, RoomStatusFields());
     EXPECT_EQ(form->tDBG->loadedRowCount(), 3);
     EXPECT_FALSE(form->tDBG->canFetchMore());
-    const QList<std::tuple<QString, int, int, int>> expected{
-        {QStringLiteral("101"), 2, 2, 0},
-        {QStringLiteral("102"), 35, 1, 34},
-        {QStringLiteral("103"), 2, 1, 1}};
+    const QList<std::tuple<QString, int, int, int>> expected{{QStringLiteral("101"), 2, 2, 0},
+                                                             {QStringLiteral("102"), 35, 1, 34},
+                                                             {QStringLiteral("103"), 2, 1, 1}};
     for (const auto &[room, total, sold, left] : expected) {
         SCOPED_TRACE(room.toStdString());
         EXPECT_EQ(cell(*form, room, "TOPLAM").toInt(), total);
         EXPECT_EQ(cell(*form, room, "SATILAN").toInt(), sold);
         EXPECT_EQ(cell(*form, room, "KALAN").toInt(), left);
         const int row = form->tDBG->currentRow();
-        const QColor background
-            = form->DBG->model()
-                  ->index(row, form->DBG->columnOf(QStringLiteral("KALAN")))
-                  .data(Qt::BackgroundRole)
-                  .value<QColor>();
+        const QColor background = form->DBG->model()
+                                      ->index(row, form->DBG->columnOf(QStringLiteral("KALAN")))
+                                      .data(Qt::BackgroundRole)
+                                      .value<QColor>();
         EXPECT_EQ(background.isValid(), left <= 0);
     }
+    // Typing a room number in the list finds it.
+    form->DBG->setFocus();
+    form->DBG->setCurrentIndex(form->DBG->model()->index(0, 0));
+    QTest::keyClicks(form->DBG, QStringLiteral("103"));
+    EXPECT_EQ(form->tDBG->value(QStringLiteral("ODANO")).toString(), QStringLiteral("103"));
+
     // Read only: no adding, editing or deleting, and their buttons are hidden.
     for (QAction *a : {form->AEkle, form->AYenile, form->ASil, form->AGor, form->ACogalt,
                        form->ADetay, form->AYazdir})

@@ -45,8 +45,8 @@ TEST_P(StaffFormTest, MyMembersListsOnlyTheMembersTheSalespersonSoldTo)
             QList<int> shown;
             TDDSet &ds = *list->tDBG;
             for (int row = 0; row < ds.recordCount(); ++row)
-                shown.append(ds.rowValue(row, ds.fieldByName(QStringLiteral("MID"))->index())
-                                 .toInt());
+                shown.append(
+                    ds.rowValue(row, ds.fieldByName(QStringLiteral("MID"))->index()).toInt());
             std::sort(shown.begin(), shown.end());
             EXPECT_EQ(shown, members);
             list->close();
@@ -90,13 +90,15 @@ TEST_P(StaffFormTest, ThePasswordIsStoredAsAHashAndNeverListedOrAudited)
         = scalar(QStringLiteral("SELECT PASS FROM DTPERSONEL WHERE ID = ?"), {id}).toString();
     EXPECT_TRUE(IsPasswordHash(stored)) << stored.toStdString();
     EXPECT_TRUE(CheckPassword(stored, QStringLiteral("Gizli.123")).matches);
-    EXPECT_EQ(count(QStringLiteral("LOG"), QStringLiteral("[TABLE] = 'DTPERSONEL' AND ICERIK1 "
-                                                         "LIKE ?"),
+    EXPECT_EQ(count(QStringLiteral("LOG"),
+                    QStringLiteral("[TABLE] = 'DTPERSONEL' AND ICERIK1 "
+                                   "LIKE ?"),
                     {QStringLiteral("%Şule%")}),
               1);
-    EXPECT_EQ(count(QStringLiteral("LOG"), QStringLiteral("ICERIK1 LIKE '%PASS%' OR ICERIK1 LIKE "
-                                                         "'%argon2%' OR DEGISIKLIK LIKE '%PASS%'")),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("LOG"), QStringLiteral("ICERIK1 LIKE '%PASS%' OR ICERIK1 LIKE "
+                                                    "'%argon2%' OR DEGISIKLIK LIKE '%PASS%'")),
+        0);
 
     // A change without a new password keeps the stored one; a cancelled one is not stored
     // (asked first, as any change).

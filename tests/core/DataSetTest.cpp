@@ -533,8 +533,8 @@ TEST_P(DataSetWriteTest, RowsPostedWhileAListIsPartlyReadAppearOnce)
 TEST_P(DataSetWriteTest, RefreshRecordReadsWhatTheDatabaseWroteBesidesTheDataSet)
 {
     createListTable(10);
-    for (const QStringList &columns : {QStringList(), QStringList{QStringLiteral("ID"),
-                                                                 QStringLiteral("GRUP")}}) {
+    for (const QStringList &columns :
+         {QStringList(), QStringList{QStringLiteral("ID"), QStringLiteral("GRUP")}}) {
         TDDSet ds;
         ds.eTableName = QStringLiteral("LISTE");
         ds.eColumns = columns.join(QLatin1Char(','));

@@ -22,10 +22,9 @@ const QString kPasswordColumn = QStringLiteral("PASS");
 
 const QList<FieldRule> &staffRules()
 {
-    static const QList<FieldRule> rules{
-        {QStringLiteral("TCKIMLIKNO"), FieldRuleKind::TcKimlikNo},
-        {QStringLiteral("DOGUMTARIHI"), FieldRuleKind::BirthDate},
-        {QStringLiteral("EMAIL"), FieldRuleKind::Email}};
+    static const QList<FieldRule> rules{{QStringLiteral("TCKIMLIKNO"), FieldRuleKind::TcKimlikNo},
+                                        {QStringLiteral("DOGUMTARIHI"), FieldRuleKind::BirthDate},
+                                        {QStringLiteral("EMAIL"), FieldRuleKind::Email}};
     return rules;
 }
 
@@ -77,31 +76,30 @@ TFDTPersonel::TFDTPersonel(QWidget *parent)
     const auto roles = std::make_shared<LookupList>(
         QStringLiteral("SELECT ID, ADI FROM DTGOREVLER ORDER BY SIRA, ADI"), QStringLiteral("ID"),
         QStringLiteral("ADI"));
-    DBG->setColumns({GridColumn::text(QStringLiteral("ID"), QStringLiteral("No"), 60),
-                     GridColumn::text(QStringLiteral("AD"), QStringLiteral("Adı"), 140),
-                     GridColumn::text(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 140),
-                     GridColumn::text(QStringLiteral("TCKIMLIKNO"), QStringLiteral("TC Kimlik No"),
-                                      110),
-                     GridColumn::text(QStringLiteral("CEPTEL1"), QStringLiteral("Cep Tel"), 120),
-                     GridColumn::text(QStringLiteral("EMAIL"), QStringLiteral("EMail"), 180),
-                     GridColumn::lookupOf(QStringLiteral("GOREVI"), QStringLiteral("Görevi"),
-                                          roles, 140),
-                     GridColumn::lookupOf(QStringLiteral("BAGLIOLDUGU"),
-                                          QStringLiteral("Bağlı Olduğu"), staff, 200),
-                     GridColumn::check(QStringLiteral("PASIF"), QStringLiteral("Pasif"))});
+    DBG->setColumns(
+        {GridColumn::text(QStringLiteral("ID"), QStringLiteral("No"), 60),
+         GridColumn::text(QStringLiteral("AD"), QStringLiteral("Adı"), 140),
+         GridColumn::text(QStringLiteral("SOYAD"), QStringLiteral("Soyadı"), 140),
+         GridColumn::text(QStringLiteral("TCKIMLIKNO"), QStringLiteral("TC Kimlik No"), 110),
+         GridColumn::text(QStringLiteral("CEPTEL1"), QStringLiteral("Cep Tel"), 120),
+         GridColumn::text(QStringLiteral("EMAIL"), QStringLiteral("EMail"), 180),
+         GridColumn::lookupOf(QStringLiteral("GOREVI"), QStringLiteral("Görevi"), roles, 140),
+         GridColumn::lookupOf(QStringLiteral("BAGLIOLDUGU"), QStringLiteral("Bağlı Olduğu"), staff,
+                              200),
+         GridColumn::check(QStringLiteral("PASIF"), QStringLiteral("Pasif"))});
     if (FSDM && FSDM->DB) {
-        InstallListSearch(this,
-                          {FullNameExpression(FSDM->DB->dialect(), QStringLiteral("AD"),
-                                              QStringLiteral("SOYAD")),
-                           QStringLiteral("TCKIMLIKNO"), QStringLiteral("CEPTEL1")},
-                          QStringLiteral("Ad soyad, TC kimlik no, cep"));
+        InstallListSearch(
+            this,
+            {FullNameExpression(FSDM->DB->dialect(), QStringLiteral("AD"), QStringLiteral("SOYAD")),
+             QStringLiteral("TCKIMLIKNO"), QStringLiteral("CEPTEL1")},
+            QStringLiteral("Ad soyad, TC kimlik no, cep"));
     }
     buildRecordPage();
 
     mnuUyelerim = addMenuItem(QString(), QStringLiteral("Üyelerim"), [this] { UyelerimExecute(); });
     mnuUyelerim->setObjectName(QStringLiteral("mnuUyelerim"));
-    mnuSozlesmeler = addMenuItem(QString(), QStringLiteral("Sözleşmeler"),
-                                 [this] { SozlesmelerExecute(); });
+    mnuSozlesmeler
+        = addMenuItem(QString(), QStringLiteral("Sözleşmeler"), [this] { SozlesmelerExecute(); });
     mnuSozlesmeler->setObjectName(QStringLiteral("mnuSozlesmeler"));
     mnuSozlesmeler->setVisible(IsFormClassRegistered(QStringLiteral("TFDTSozlesme2")));
 

@@ -21,37 +21,66 @@ struct StaffField
 };
 
 const QList<StaffField> kBasic{
-    {"ID", Editor::Number},          {"AD"},
-    {"SOYAD"},                       {"BABAADI"},
-    {"MEDENIDURUM"},                 {"ESADI"},
-    {"COCUKSAYISI", Editor::Number}, {"DOGUMTARIHI", Editor::Date},
-    {"EVLILIKTARIHI", Editor::Date}, {"TCKIMLIKNO"},
-    {"ADRES", Editor::Memo},         {"EVTEL"},
-    {"CEPTEL1"},                     {"CEPTEL2"},
-    {"CEPTEL33"},                    {"EMAIL"},
-    {"BANKAHESAPNO"},                {"BANKASUBE"},
-    {"SUBEKODU"},                    {"IBAN"},
-    {"FOTOGRAF"},                    {"KOD", Editor::Number},
+    {"ID", Editor::Number},
+    {"AD"},
+    {"SOYAD"},
+    {"BABAADI"},
+    {"MEDENIDURUM"},
+    {"ESADI"},
+    {"COCUKSAYISI", Editor::Number},
+    {"DOGUMTARIHI", Editor::Date},
+    {"EVLILIKTARIHI", Editor::Date},
+    {"TCKIMLIKNO"},
+    {"ADRES", Editor::Memo},
+    {"EVTEL"},
+    {"CEPTEL1"},
+    {"CEPTEL2"},
+    {"CEPTEL33"},
+    {"EMAIL"},
+    {"BANKAHESAPNO"},
+    {"BANKASUBE"},
+    {"SUBEKODU"},
+    {"IBAN"},
+    {"FOTOGRAF"},
+    {"KOD", Editor::Number},
 };
 
 // PASS comes after USERNAME; it is not a field of the record.
 const QList<StaffField> kIdentity{
-    {"NUFUSCUZDANI"},    {"YETKI", Editor::Number}, {"USERNAME"},        {"NUFUSSERI"},
-    {"NUFUSSERINO"},     {"ANNEADI"},               {"DOGUMYERI"},       {"NUFUSKAYITILI"},
-    {"NUFUSKAYITILCE"},  {"NUFUSKAYITMAHALLE"},     {"NUFUSCILTNO"},     {"NUFUSAILESIRANO"},
+    {"NUFUSCUZDANI"},      {"YETKI", Editor::Number}, {"USERNAME"},
+    {"NUFUSSERI"},         {"NUFUSSERINO"},           {"ANNEADI"},
+    {"DOGUMYERI"},         {"NUFUSKAYITILI"},         {"NUFUSKAYITILCE"},
+    {"NUFUSKAYITMAHALLE"}, {"NUFUSCILTNO"},           {"NUFUSAILESIRANO"},
     {"NUFUSSIRANO"},
 };
 
 const QList<StaffField> kOrganisation{
-    {"KOD", Editor::Number},        {"BAGLIOLDUGU", Editor::Staff}, {"GOREVI", Editor::Role},
-    {"GKOR", Editor::Staff},        {"KOR", Editor::Staff},         {"BOLKOR", Editor::Staff},
-    {"BOLMUD", Editor::Staff},      {"ILSATMUD", Editor::Staff},    {"YONDAN", Editor::Staff},
-    {"LIDDAN", Editor::Staff},      {"DANISMAN", Editor::Staff},
-    {"ASISTANDANISMAN", Editor::Staff}, {"GKORYRD", Editor::Staff}, {"PROKOR", Editor::Staff},
-    {"YONKUR", Editor::Staff},      {"KANGRUBU", Editor::Number},   {"ULKE"},
-    {"VERILISTARIHI"},              {"BIRIM", Editor::Number},      {"PASIF", Editor::Check},
-    {"ONAY", Editor::Check},        {"TARIH", Editor::Date},        {"GIRIS", Editor::Number},
-    {"KARTNO"},                     {"PUANI", Editor::Number},      {"ALDIGI", Editor::Number},
+    {"KOD", Editor::Number},
+    {"BAGLIOLDUGU", Editor::Staff},
+    {"GOREVI", Editor::Role},
+    {"GKOR", Editor::Staff},
+    {"KOR", Editor::Staff},
+    {"BOLKOR", Editor::Staff},
+    {"BOLMUD", Editor::Staff},
+    {"ILSATMUD", Editor::Staff},
+    {"YONDAN", Editor::Staff},
+    {"LIDDAN", Editor::Staff},
+    {"DANISMAN", Editor::Staff},
+    {"ASISTANDANISMAN", Editor::Staff},
+    {"GKORYRD", Editor::Staff},
+    {"PROKOR", Editor::Staff},
+    {"YONKUR", Editor::Staff},
+    {"KANGRUBU", Editor::Number},
+    {"ULKE"},
+    {"VERILISTARIHI"},
+    {"BIRIM", Editor::Number},
+    {"PASIF", Editor::Check},
+    {"ONAY", Editor::Check},
+    {"TARIH", Editor::Date},
+    {"GIRIS", Editor::Number},
+    {"KARTNO"},
+    {"PUANI", Editor::Number},
+    {"ALDIGI", Editor::Number},
     {"CEZASI", Editor::Number},
 };
 
@@ -93,8 +122,7 @@ void addField(RecordGroup &group, const StaffField &field, const Lists &lists)
 }
 
 // The fields in `columns` label/editor columns, filled top to bottom.
-void addFields(RecordGroup &group, const QList<StaffField> &fields, int columns,
-               const Lists &lists)
+void addFields(RecordGroup &group, const QList<StaffField> &fields, int columns, const Lists &lists)
 {
     const int perColumn = (static_cast<int>(fields.size()) + columns - 1) / columns;
     for (int i = 0; i < fields.size(); ++i) {

@@ -51,14 +51,14 @@ TFDTUye::TFDTUye(QWidget *parent)
     buildList();
     buildRecordPage();
 
-    mnuCariKarti = addMenuItem(QString(), QStringLiteral("Cari Kartı"),
-                               [this] { CariKartiExecute(); });
+    mnuCariKarti
+        = addMenuItem(QString(), QStringLiteral("Cari Kartı"), [this] { CariKartiExecute(); });
     mnuCariKarti->setObjectName(QStringLiteral("mnuCariKarti"));
-    mnuCariHesap = addMenuItem(QString(), QStringLiteral("Cari Hesap"),
-                               [this] { CariHesapExecute(); });
+    mnuCariHesap
+        = addMenuItem(QString(), QStringLiteral("Cari Hesap"), [this] { CariHesapExecute(); });
     mnuCariHesap->setObjectName(QStringLiteral("mnuCariHesap"));
-    mnuSozlesmeleri = addMenuItem(QString(), QStringLiteral("Sözleşmeleri"),
-                                  [this] { SozlesmeleriExecute(); });
+    mnuSozlesmeleri
+        = addMenuItem(QString(), QStringLiteral("Sözleşmeleri"), [this] { SozlesmeleriExecute(); });
     mnuSozlesmeleri->setObjectName(QStringLiteral("mnuSozlesmeleri"));
     // The statement and the contracts open once their forms are part of the program.
     mnuCariHesap->setVisible(IsFormClassRegistered(QStringLiteral("TFCARIDETAY")));
@@ -102,8 +102,9 @@ void TFDTUye::buildList()
     if (FSDM && FSDM->DB) {
         const SqlDialect &dialect = FSDM->DB->dialect();
         EAra = InstallListSearch(
-            this, {FullNameExpression(dialect, QStringLiteral("AD"), QStringLiteral("SOYAD")),
-                   QStringLiteral("VATNO"), QStringLiteral("TEL2")},
+            this,
+            {FullNameExpression(dialect, QStringLiteral("AD"), QStringLiteral("SOYAD")),
+             QStringLiteral("VATNO"), QStringLiteral("TEL2")},
             QStringLiteral("Ad soyad, TC kimlik no, cep"));
     } else {
         EAra = nullptr;
@@ -192,7 +193,8 @@ void TFDTUye::CariKartiExecute()
         return;
     TVorlindDB &db = *tDBG->connection();
     Transaction transaction(db);
-    const AccountCreation created = CreateMemberAccount(db, tDBG->value(QStringLiteral("MID")).toInt());
+    const AccountCreation created
+        = CreateMemberAccount(db, tDBG->value(QStringLiteral("MID")).toInt());
     if (!created.ok())
         throw EException(TranslateText(QStringLiteral("Cari hesap açılamadı: ")) + created.error);
     // The member gets the account only together with it.
@@ -225,8 +227,8 @@ void TFDTUye::SozlesmeleriExecute()
 {
     if (!tDBG->isActive() || !IsFormClassRegistered(QStringLiteral("TFDTSozlesme2")))
         return;
-    const QString member = tDBG->isEmpty() ? QString()
-                                           : QString::number(idOf(tDBG->value(QStringLiteral("MID"))));
+    const QString member
+        = tDBG->isEmpty() ? QString() : QString::number(idOf(tDBG->value(QStringLiteral("MID"))));
     OpenStdForm(QStringLiteral("TFDTSozlesme2"), 0, QStringLiteral("UYEID=0") + member, true);
 }
 

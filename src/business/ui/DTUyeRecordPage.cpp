@@ -19,12 +19,11 @@ namespace {
 
 std::shared_ptr<LookupList> nationalityList()
 {
-    const QString text = FSDM && FSDM->DB
-                             ? FSDM->DB->dialect().concat(
-                                   {QStringLiteral("KODU"), QStringLiteral("' '"),
-                                    FSDM->DB->dialect().nullSubstitute(QStringLiteral("ADI"),
-                                                                       QStringLiteral("''"))})
-                             : QStringLiteral("KODU");
+    const QString text
+        = FSDM && FSDM->DB ? FSDM->DB->dialect().concat(
+              {QStringLiteral("KODU"), QStringLiteral("' '"),
+               FSDM->DB->dialect().nullSubstitute(QStringLiteral("ADI"), QStringLiteral("''"))})
+                           : QStringLiteral("KODU");
     return std::make_shared<LookupList>(
         QStringLiteral("SELECT KODU, %1 AS UYRUK FROM [UYRUK] ORDER BY KODU ").arg(text),
         QStringLiteral("KODU"), QStringLiteral("UYRUK"));
@@ -32,9 +31,8 @@ std::shared_ptr<LookupList> nationalityList()
 
 std::shared_ptr<LookupList> guestGroupList()
 {
-    return std::make_shared<LookupList>(
-        QStringLiteral("SELECT GRUPK FROM MISGRUP ORDER BY GRUPK"), QStringLiteral("GRUPK"),
-        QStringLiteral("GRUPK"));
+    return std::make_shared<LookupList>(QStringLiteral("SELECT GRUPK FROM MISGRUP ORDER BY GRUPK"),
+                                        QStringLiteral("GRUPK"), QStringLiteral("GRUPK"));
 }
 
 QWidget *page(const QString &name)
@@ -117,9 +115,9 @@ void TFDTUye::buildRecordPage()
                   identity.text(QStringLiteral("ANNEADI"), QStringLiteral("Anne Adı"))});
     identity.add(QStringLiteral("Doğum Yeri"), {identity.text(QStringLiteral("DOGUMYERI"))});
     identity.add(QStringLiteral("D.Tarihi **"), {identity.date(QStringLiteral("DOGUMTARIHI"))});
-    identity.add(QStringLiteral("Ver Yer/ Kayıt No"),
-                 {identity.text(QStringLiteral("VERILDIGIYER")),
-                  identity.text(QStringLiteral("KOLDNO"))});
+    identity.add(
+        QStringLiteral("Ver Yer/ Kayıt No"),
+        {identity.text(QStringLiteral("VERILDIGIYER")), identity.text(QStringLiteral("KOLDNO"))});
     auto *koldYer = identity.text(QStringLiteral("KOLDYER"));
     auto *verNo = identity.text(QStringLiteral("VERNO"));
     identity.add(QString(), {koldYer, verNo});
@@ -139,11 +137,11 @@ void TFDTUye::buildRecordPage()
     identity.add(QStringLiteral("KimlikÖnyüz Yolu"), {identity.text(QStringLiteral("KIMLIKON"))});
     identity.add(QStringLiteral("KimlikArkaYüz Yolu"),
                  {identity.text(QStringLiteral("KIMLIKARKA"))});
-    for (QWidget *w : {static_cast<QWidget *>(kimlikTuru), static_cast<QWidget *>(kimlikNo),
-                       static_cast<QWidget *>(vatNo), static_cast<QWidget *>(il),
-                       static_cast<QWidget *>(ilce), static_cast<QWidget *>(mahalle),
-                       static_cast<QWidget *>(cilt), static_cast<QWidget *>(aileSira),
-                       static_cast<QWidget *>(siraNo)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(kimlikTuru), static_cast<QWidget *>(kimlikNo),
+          static_cast<QWidget *>(vatNo), static_cast<QWidget *>(il), static_cast<QWidget *>(ilce),
+          static_cast<QWidget *>(mahalle), static_cast<QWidget *>(cilt),
+          static_cast<QWidget *>(aileSira), static_cast<QWidget *>(siraNo)})
         PaintIdentityField(w);
     firstLayout->addWidget(identity.box());
 
@@ -173,8 +171,8 @@ void TFDTUye::buildRecordPage()
                           QStringLiteral("GBIkamet"));
     residence.add(QStringLiteral("Adres **"), {residence.text(QStringLiteral("ADRES1"))});
     residence.add(QString(), {residence.text(QStringLiteral("ADRES2"), QStringLiteral("Adres"))});
-    residence.add(QStringLiteral("Şehir / Ülke"),
-                  {residence.text(QStringLiteral("SEHIR")), residence.text(QStringLiteral("ULKE"))});
+    residence.add(QStringLiteral("Şehir / Ülke"), {residence.text(QStringLiteral("SEHIR")),
+                                                   residence.text(QStringLiteral("ULKE"))});
     residence.add(QStringLiteral("Alan K."), {residence.text(QStringLiteral("ALANKODU"))});
     addresses->addWidget(residence.box(), 1);
     firstLayout->addLayout(addresses);
@@ -198,11 +196,11 @@ void TFDTUye::buildRecordPage()
     more.add(QStringLiteral("Ek2"), {more.text(QStringLiteral("EK2"))});
     more.add(QStringLiteral("Eşinin Adı"), {more.text(QStringLiteral("ESIADI"))});
     more.add(QStringLiteral("Evlenme Tarihi"), {more.date(QStringLiteral("EVLILIKT"))});
-    more.add(QStringLiteral("Çocuğun  Adı"),
-             {more.text(QStringLiteral("COCUGUNADI"), QStringLiteral("Çocuğun Adı")),
-              more.hint(QStringLiteral("D.Yılı")),
-              more.number(QStringLiteral("CCK1YAS"), QStringLiteral("D.Yılı"),
-                          QStringLiteral("0"))});
+    more.add(
+        QStringLiteral("Çocuğun  Adı"),
+        {more.text(QStringLiteral("COCUGUNADI"), QStringLiteral("Çocuğun Adı")),
+         more.hint(QStringLiteral("D.Yılı")),
+         more.number(QStringLiteral("CCK1YAS"), QStringLiteral("D.Yılı"), QStringLiteral("0"))});
     more.add(QString(), {more.text(QStringLiteral("COCUK2"), QStringLiteral("Çocuğun Adı")),
                          more.hint(QStringLiteral("D.Yılı")),
                          more.number(QStringLiteral("CCK2YAS"), QStringLiteral("D.Yılı"),
@@ -238,8 +236,7 @@ void TFDTUye::buildRecordPage()
     stays.add(QStringLiteral("Son Fiyat"), {stays.money(QStringLiteral("SONFIYAT"))});
     stays.add(QStringLiteral("Son Gelis"), {stays.date(QStringLiteral("SONGELIS"))});
     stays.add(QStringLiteral("Geliş Sayısı"), {stays.number(QStringLiteral("GELISSAYISI"))});
-    stays.add(QStringLiteral("Geceleme Sayısı"),
-              {stays.number(QStringLiteral("GECELEMESAYISI"))});
+    stays.add(QStringLiteral("Geceleme Sayısı"), {stays.number(QStringLiteral("GECELEMESAYISI"))});
     stays.add(QStringLiteral("İptal Sayısı"), {stays.number(QStringLiteral("IPTALSAYISI"))});
     stays.add(QStringLiteral("NoShow Sayısı"), {stays.number(QStringLiteral("NOSHOWSAYISI"))});
     stays.add(QStringLiteral("Gelir"), {stays.money(QStringLiteral("GELIR"))});
@@ -248,16 +245,16 @@ void TFDTUye::buildRecordPage()
     stays.add(QStringLiteral("Folyo Extra Ind Oranı"), {stays.number(QStringLiteral("INDORAN"))});
     stays.add(QString(), {stays.check(QStringLiteral("Yaptırdığı Rezervasyonlardan Puan Kazanır"),
                                       QStringLiteral("REZYAPAN"))});
-    stays.add(QString(), {stays.check(QStringLiteral("Fitness Üyesidir"),
-                                      QStringLiteral("FITNESSUYE"))});
-    stays.add(QString(), {stays.check(QStringLiteral("Derev Ozira Üyesidir"),
-                                      QStringLiteral("DEREVOZIRA"))});
+    stays.add(QString(),
+              {stays.check(QStringLiteral("Fitness Üyesidir"), QStringLiteral("FITNESSUYE"))});
+    stays.add(QString(),
+              {stays.check(QStringLiteral("Derev Ozira Üyesidir"), QStringLiteral("DEREVOZIRA"))});
     secondLayout->addWidget(stays.box(), 3);
 
     RecordGroup notes(this, second, QStringLiteral("Notlar"), QStringLiteral("GBNotlar"));
     notes.add(QStringLiteral("Ek Istekleri"), {notes.text(QStringLiteral("EKISTEKLERI"))});
-    notes.add(QStringLiteral("Kara Liste"), {notes.check(QStringLiteral("Evet"),
-                                                         QStringLiteral("KARALISTE"))});
+    notes.add(QStringLiteral("Kara Liste"),
+              {notes.check(QStringLiteral("Evet"), QStringLiteral("KARALISTE"))});
     notes.add(QStringLiteral("Liste Sebeb"), {notes.text(QStringLiteral("LISTESEBEB"))});
     notes.add(QStringLiteral("Notlar"), {notes.text(QStringLiteral("NOTLAR"))});
     notes.addWide(notes.memo(QStringLiteral("NOTLAR2"), QStringLiteral("Notlar")));

@@ -70,8 +70,8 @@ void FieldProblemMark::refuse(const QString &field, const QString &message)
         if (auto *line = qobject_cast<QLineEdit *>(editor))
             m_typing = connect(line, &QLineEdit::textEdited, this, &FieldProblemMark::clear);
         else if (auto *combo = qobject_cast<QComboBox *>(editor))
-            m_typing = connect(combo, &QComboBox::currentTextChanged, this,
-                               &FieldProblemMark::clear);
+            m_typing
+                = connect(combo, &QComboBox::currentTextChanged, this, &FieldProblemMark::clear);
     }
     throw EException(message);
 }

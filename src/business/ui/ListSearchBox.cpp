@@ -24,20 +24,18 @@ void applySearch(TFStdDev *form, const QString &condition, const QString &text)
     if (pattern.isEmpty())
         ds->eFilter = base;
     else
-        ds->eFilter = base.trimmed().isEmpty() ? condition
-                                               : QLatin1Char('(') + base + QStringLiteral(") AND ")
-                                                     + condition;
+        ds->eFilter = base.trimmed().isEmpty()
+                          ? condition
+                          : QLatin1Char('(') + base + QStringLiteral(") AND ") + condition;
     ds->setParam(kSearchParameter, pattern);
     form->runGuarded([form] { form->Filitrele(); });
 }
 
 } // namespace
 
-QLineEdit *InstallListSearch(TFStdDev *form, const QStringList &expressions,
-                             const QString &hint)
+QLineEdit *InstallListSearch(TFStdDev *form, const QStringList &expressions, const QString &hint)
 {
-    const QString condition
-        = SearchCondition(FSDM->DB->dialect(), expressions, kSearchParameter);
+    const QString condition = SearchCondition(FSDM->DB->dialect(), expressions, kSearchParameter);
     auto *label = new QLabel(QStringLiteral("Ara :"), form->BMBarCaption);
     label->setObjectName(QStringLiteral("LAra"));
     auto *box = new QLineEdit(form->BMBarCaption);

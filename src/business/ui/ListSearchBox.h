@@ -10,5 +10,4 @@ class TFStdDev;
 // (ListSearch.h). The list is read again a moment after typing stops, or at once on Enter;
 // the box is disabled while a record is being edited.
 // `hint` is the box's placeholder (what can be searched).
-QLineEdit *InstallListSearch(TFStdDev *form, const QStringList &expressions,
-                             const QString &hint);
+QLineEdit *InstallListSearch(TFStdDev *form, const QStringList &expressions, const QString &hint);

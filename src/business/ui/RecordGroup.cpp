@@ -23,8 +23,8 @@ void captionEditor(QWidget *editor, const QString &caption)
 
 } // namespace
 
-RecordGroup::RecordGroup(TFStdDev *form, QWidget *parent, const QString &title,
-                         const QString &name, int columns)
+RecordGroup::RecordGroup(TFStdDev *form, QWidget *parent, const QString &title, const QString &name,
+                         int columns)
     : m_form(form)
     , m_box(new QGroupBox(title, parent))
     , m_grid(new QGridLayout(m_box))
@@ -77,10 +77,10 @@ void RecordGroup::add(const QString &label, const QList<QWidget *> &editors)
         else if (i == 0)
             captionEditor(editor, CaptionOfLabel(label));
         // Text boxes and lists share the width; fixed editors, boxes and hints keep theirs.
-        const bool stretches = (qobject_cast<QLineEdit *>(editor)
-                                || qobject_cast<QComboBox *>(editor)
-                                || qobject_cast<QPlainTextEdit *>(editor))
-                               && editor->maximumWidth() >= QWIDGETSIZE_MAX;
+        const bool stretches
+            = (qobject_cast<QLineEdit *>(editor) || qobject_cast<QComboBox *>(editor)
+               || qobject_cast<QPlainTextEdit *>(editor))
+              && editor->maximumWidth() >= QWIDGETSIZE_MAX;
         stretched = stretched || stretches;
         line->addWidget(editor, stretches ? 1 : 0);
     }

@@ -69,9 +69,9 @@ public:
         line.setHeight(titleMetrics.height());
         painter->setPen(text);
         painter->setFont(bold);
-        painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
-                          titleMetrics.elidedText(value(row, "ODANO"), Qt::ElideRight,
-                                                  line.width()));
+        painter->drawText(
+            line, Qt::AlignHCenter | Qt::AlignVCenter,
+            titleMetrics.elidedText(value(row, "ODANO"), Qt::ElideRight, line.width()));
         painter->setPen(selected || full ? text : pal.color(QPalette::Mid).darker(150));
         painter->drawLine(line.left() + 2, line.bottom() + 1, line.right() - 2, line.bottom() + 1);
         painter->setFont(small);
