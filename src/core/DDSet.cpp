@@ -34,11 +34,11 @@ std::optional<QStringList> plainColumnList(const QString &columns)
 
 } // namespace
 
-// What an opening runs: the composed spec (with parameters bound) or a fixed text.
+// What an opening runs: the composed parts (with parameters bound) or a fixed text.
 struct TDDSet::Composition
 {
     bool composed = false;
-    SelectSpec spec; // parameters replaced by "?"
+    SelectSpec parts; // parameters replaced by "?"
     QVariantList specBinds;
     QString sql;
     QVariantList binds;
@@ -82,22 +82,22 @@ QVariant TDDSet::param(const QString &name) const
 
 SelectSpec TDDSet::buildSpec() const
 {
-    SelectSpec spec;
-    spec.distinct = eDistinct;
-    spec.top = eTop.isEmpty() ? -1 : eTop.toInt();
-    spec.columns = eColumns;
-    spec.from = FromPart(eTableName);
+    SelectSpec parts;
+    parts.distinct = eDistinct;
+    parts.top = eTop.isEmpty() ? -1 : eTop.toInt();
+    parts.columns = eColumns;
+    parts.from = FromPart(eTableName);
     if (!eFilterOptions.testFlag(foNotUseFilter))
-        AppendCondition(spec.conditions, eFilter);
+        AppendCondition(parts.conditions, eFilter);
     if (!eFilterOptions.testFlag(foNotUseUserFilter))
-        AppendCondition(spec.conditions, eFilterUser);
+        AppendCondition(parts.conditions, eFilterUser);
     if (!eFilterOptions.testFlag(foNotUseSubeFilter))
-        AppendCondition(spec.conditions, eFilterSube);
+        AppendCondition(parts.conditions, eFilterSube);
     if (m_master)
-        AppendCondition(spec.conditions,
+        AppendCondition(parts.conditions,
                         bracketName(m_detailField) + QLatin1String(" = :") + masterLinkParam());
-    spec.order = eOrder;
-    return spec;
+    parts.order = eOrder;
+    return parts;
 }
 
 QString TDDSet::composeSelect(const SqlDialect &dialect) const
@@ -193,7 +193,7 @@ bool TDDSet::prepareOpen(Composition *composition)
         m_params.insert(masterLinkParam(), m_linkedValue);
     }
     const SqlDialect &dialect = m_db->dialect();
-    SelectSpec spec;
+    SelectSpec parts;
     if (!m_commandText.isEmpty() && !m_keptSpec) {
         const BoundText bound = BindParameters(m_commandText, m_commandBinds, m_params);
         composition->sql = bound.sql;
@@ -201,29 +201,29 @@ bool TDDSet::prepareOpen(Composition *composition)
         return true;
     }
     if (m_keptSpec) {
-        spec = *m_keptSpec;
+        parts = *m_keptSpec;
     } else {
         if (!eTop.isEmpty() && !IsRowLimitText(eTop)) {
             setFailure(SqlErrorKind::Other,
                        QStringLiteral("Satır sınırı (eTop) yalnız rakamlardan oluşmalı: ") + eTop);
             return false;
         }
-        spec = buildSpec();
-        if (spec.from.isEmpty())
+        parts = buildSpec();
+        if (parts.from.isEmpty())
             Prompts().showPlain(objectName());
-        m_commandText = ComposeSelect(dialect, spec);
+        m_commandText = ComposeSelect(dialect, parts);
         m_commandBinds.clear();
-        m_keptSpec = std::make_unique<SelectSpec>(spec);
+        m_keptSpec = std::make_unique<SelectSpec>(parts);
     }
     composition->composed = true;
-    composition->spec = spec;
+    composition->parts = parts;
     for (QString *part :
-         {&composition->spec.columns, &composition->spec.from, &composition->spec.conditions}) {
+         {&composition->parts.columns, &composition->parts.from, &composition->parts.conditions}) {
         const BoundText bound = BindParameters(*part, {}, m_params);
         *part = bound.sql;
         composition->specBinds.append(bound.binds);
     }
-    composition->sql = ComposeSelect(dialect, composition->spec);
+    composition->sql = ComposeSelect(dialect, composition->parts);
     composition->binds = composition->specBinds;
     return true;
 }
@@ -243,12 +243,12 @@ bool TDDSet::startReading(const Composition &composition)
 
     std::unique_ptr<DataSetReader> reader;
     if (composition.composed && info.exists() && SqlDialect::isPlainIdentifier(eTableName)
-        && composition.spec.from == FromPart(eTableName)) {
+        && composition.parts.from == FromPart(eTableName)) {
         const QStringList key = m_keyFields.isEmpty() ? info.primaryKey : m_keyFields;
-        const std::optional<QList<OrderTerm>> order = ParseOrderList(composition.spec.order);
-        const std::optional<QStringList> selected = composition.spec.columns.isEmpty()
+        const std::optional<QList<OrderTerm>> order = ParseOrderList(composition.parts.order);
+        const std::optional<QStringList> selected = composition.parts.columns.isEmpty()
                                                         ? std::optional<QStringList>(info.columns)
-                                                        : plainColumnList(composition.spec.columns);
+                                                        : plainColumnList(composition.parts.columns);
         if (!key.isEmpty() && order && selected) {
             QList<OrderTerm> terms = *order;
             for (OrderTerm &term : terms)
@@ -264,7 +264,7 @@ bool TDDSet::startReading(const Composition &composition)
                 = std::all_of(terms.cbegin(), terms.cend(),
                               [&](const OrderTerm &t) { return selected->contains(t.column); });
             if (allSelected)
-                reader = CreateKeysetReader(*m_db, composition.spec, composition.specBinds, terms,
+                reader = CreateKeysetReader(*m_db, composition.parts, composition.specBinds, terms,
                                             options);
         }
     }
@@ -513,7 +513,7 @@ int TDDSet::serverRecordCount()
         return -1;
     QString sql;
     if (composition.composed) {
-        sql = CountSelect(m_db->dialect(), composition.spec);
+        sql = CountSelect(m_db->dialect(), composition.parts);
     } else {
         sql = QLatin1String("SELECT COUNT(*) FROM (") + composition.sql
               + QLatin1String(") DDSET_COUNT");
@@ -523,8 +523,8 @@ int TDDSet::serverRecordCount()
         return -1;
     int count = query.value(0).toInt();
     query.finish();
-    if (composition.composed && composition.spec.top >= 0)
-        count = qMin(count, composition.spec.top);
+    if (composition.composed && composition.parts.top >= 0)
+        count = qMin(count, composition.parts.top);
     return count;
 }
 
@@ -546,14 +546,14 @@ bool TDDSet::serverAggregates(const QList<AggregateTerm> &terms, QVariantList *v
         return false;
     const QString list = expressions.join(QLatin1String(", "));
     QString sql;
-    if (composition.composed && composition.spec.top < 0 && !composition.spec.distinct) {
-        sql = QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + composition.spec.from;
-        if (!composition.spec.conditions.trimmed().isEmpty())
-            sql += QLatin1String(" WHERE (") + composition.spec.conditions + QLatin1Char(')');
+    if (composition.composed && composition.parts.top < 0 && !composition.parts.distinct) {
+        sql = QLatin1String("SELECT ") + list + QLatin1String(" FROM ") + composition.parts.from;
+        if (!composition.parts.conditions.trimmed().isEmpty())
+            sql += QLatin1String(" WHERE (") + composition.parts.conditions + QLatin1Char(')');
     } else {
         QString inner = composition.sql;
-        if (composition.composed && composition.spec.top < 0) {
-            SelectSpec unordered = composition.spec;
+        if (composition.composed && composition.parts.top < 0) {
+            SelectSpec unordered = composition.parts;
             unordered.order.clear();
             inner = ComposeSelect(m_db->dialect(), unordered);
         }
@@ -595,11 +595,11 @@ bool TDDSet::RefreshRecord()
     QString sql;
     QVariantList binds;
     if (composition.composed) {
-        SelectSpec spec = composition.spec;
-        AppendCondition(spec.conditions, where.join(QLatin1String(" AND ")));
-        spec.order.clear();
-        spec.top = -1;
-        sql = ComposeSelect(m_db->dialect(), spec);
+        SelectSpec parts = composition.parts;
+        AppendCondition(parts.conditions, where.join(QLatin1String(" AND ")));
+        parts.order.clear();
+        parts.top = -1;
+        sql = ComposeSelect(m_db->dialect(), parts);
         binds = composition.specBinds + keyBinds;
     } else {
         sql = QLatin1String("SELECT * FROM (") + composition.sql

@@ -136,15 +136,15 @@ private:
 class KeysetReader final : public DataSetReader
 {
 public:
-    KeysetReader(TVorlindDB &db, const SelectSpec &spec, const QVariantList &specBinds,
+    KeysetReader(TVorlindDB &db, const SelectSpec &parts, const QVariantList &specBinds,
                  const QList<OrderTerm> &terms, const StatementOptions &options)
         : m_db(db)
-        , m_spec(spec)
+        , m_spec(parts)
         , m_specBinds(specBinds)
         , m_terms(terms)
         , m_options(options)
         , m_orderBy(OrderByText(terms))
-        , m_remaining(spec.top)
+        , m_remaining(parts.top)
     {
         m_options.forwardOnly = true;
     }
@@ -273,10 +273,10 @@ std::unique_ptr<DataSetReader> CreateCursorReader(TVorlindDB &db, const QString 
     return std::make_unique<CursorReader>(db, sql, binds, options, std::move(drain));
 }
 
-std::unique_ptr<DataSetReader> CreateKeysetReader(TVorlindDB &db, const SelectSpec &spec,
+std::unique_ptr<DataSetReader> CreateKeysetReader(TVorlindDB &db, const SelectSpec &parts,
                                                   const QVariantList &specBinds,
                                                   const QList<OrderTerm> &terms,
                                                   const StatementOptions &options)
 {
-    return std::make_unique<KeysetReader>(db, spec, specBinds, terms, options);
+    return std::make_unique<KeysetReader>(db, parts, specBinds, terms, options);
 }

@@ -54,7 +54,7 @@ std::unique_ptr<DataSetReader> CreateCursorReader(TVorlindDB &db, const QString 
 
 // Block queries that continue after the last row read, in the order of `terms` which end with
 // a unique key of the table: nothing stays open between blocks.
-std::unique_ptr<DataSetReader> CreateKeysetReader(TVorlindDB &db, const SelectSpec &spec,
+std::unique_ptr<DataSetReader> CreateKeysetReader(TVorlindDB &db, const SelectSpec &parts,
                                                   const QVariantList &specBinds,
                                                   const QList<OrderTerm> &terms,
                                                   const StatementOptions &options);

@@ -35,11 +35,11 @@ QString bracketed(const QString &column)
     return QLatin1Char('[') + column + QLatin1Char(']');
 }
 
-QString whereText(const SelectSpec &spec, const QString &extraCondition)
+QString whereText(const SelectSpec &select, const QString &extraCondition)
 {
     QStringList parts;
-    if (!spec.conditions.trimmed().isEmpty())
-        parts.append(QLatin1Char('(') + spec.conditions + QLatin1Char(')'));
+    if (!select.conditions.trimmed().isEmpty())
+        parts.append(QLatin1Char('(') + select.conditions + QLatin1Char(')'));
     if (!extraCondition.isEmpty())
         parts.append(QLatin1Char('(') + extraCondition + QLatin1Char(')'));
     if (parts.isEmpty())
@@ -67,21 +67,21 @@ void AppendCondition(QString &list, const QString &filter)
     list += QLatin1String(" (") + filter + QLatin1String(") ");
 }
 
-QString ComposeSelect(const SqlDialect &dialect, const SelectSpec &spec)
+QString ComposeSelect(const SqlDialect &dialect, const SelectSpec &select)
 {
-    QString sql = spec.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
-    if (spec.top >= 0)
-        sql += dialect.topClause(spec.top);
-    if (!spec.columns.isEmpty())
-        sql += spec.columns + QLatin1String(" FROM ") + spec.from;
+    QString sql = select.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    if (select.top >= 0)
+        sql += dialect.topClause(select.top);
+    if (!select.columns.isEmpty())
+        sql += select.columns + QLatin1String(" FROM ") + select.from;
     else
-        sql += QLatin1String(" * FROM ") + spec.from;
-    if (!spec.conditions.trimmed().isEmpty())
-        sql += QLatin1String(" WHERE (") + spec.conditions + QLatin1Char(')');
-    if (!spec.order.isEmpty())
-        sql += QLatin1String(" ORDER BY ") + spec.order + QLatin1Char(' ');
-    if (spec.top >= 0)
-        sql += dialect.limitClause(spec.top);
+        sql += QLatin1String(" * FROM ") + select.from;
+    if (!select.conditions.trimmed().isEmpty())
+        sql += QLatin1String(" WHERE (") + select.conditions + QLatin1Char(')');
+    if (!select.order.isEmpty())
+        sql += QLatin1String(" ORDER BY ") + select.order + QLatin1Char(' ');
+    if (select.top >= 0)
+        sql += dialect.limitClause(select.top);
     return sql;
 }
 
@@ -220,26 +220,26 @@ QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms
     return disjuncts.join(QLatin1String(" OR "));
 }
 
-QString BlockSelect(const SqlDialect &dialect, const SelectSpec &spec,
+QString BlockSelect(const SqlDialect &dialect, const SelectSpec &select,
                     const QString &extraCondition, const QString &orderBy, int limit)
 {
-    QString sql = spec.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    QString sql = select.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     sql += dialect.topClause(limit);
-    sql += spec.columns.isEmpty() ? QStringLiteral("*") : spec.columns;
-    sql += QLatin1String(" FROM ") + spec.from + whereText(spec, extraCondition);
+    sql += select.columns.isEmpty() ? QStringLiteral("*") : select.columns;
+    sql += QLatin1String(" FROM ") + select.from + whereText(select, extraCondition);
     if (!orderBy.isEmpty())
         sql += QLatin1String(" ORDER BY ") + orderBy;
     sql += dialect.limitClause(limit);
     return sql;
 }
 
-QString CountSelect(const SqlDialect &, const SelectSpec &spec)
+QString CountSelect(const SqlDialect &, const SelectSpec &select)
 {
-    if (spec.distinct) {
+    if (select.distinct) {
         return QLatin1String("SELECT COUNT(*) FROM (SELECT DISTINCT ")
-               + (spec.columns.isEmpty() ? QStringLiteral("*") : spec.columns)
-               + QLatin1String(" FROM ") + spec.from + whereText(spec, {})
+               + (select.columns.isEmpty() ? QStringLiteral("*") : select.columns)
+               + QLatin1String(" FROM ") + select.from + whereText(select, {})
                + QLatin1String(") DDSET_COUNT");
     }
-    return QLatin1String("SELECT COUNT(*) FROM ") + spec.from + whereText(spec, {});
+    return QLatin1String("SELECT COUNT(*) FROM ") + select.from + whereText(select, {});
 }

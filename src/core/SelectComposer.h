@@ -26,9 +26,9 @@ QString FromPart(const QString &tableName);
 // Adds a filter to a condition list: " AND " between filters, each one as " (" + filter + ") ".
 // Filters that are blank are left out.
 void AppendCondition(QString &list, const QString &filter);
-// The SELECT text of the spec in the dialect's form; on SQL Server exactly:
+// The SELECT text of the parts in the dialect's form; on SQL Server exactly:
 // "SELECT [DISTINCT ][TOP n ]<columns> FROM <from>[ WHERE (<list>)][ ORDER BY <order> ]".
-QString ComposeSelect(const SqlDialect &dialect, const SelectSpec &spec);
+QString ComposeSelect(const SqlDialect &dialect, const SelectSpec &parts);
 // A row limit text is digits only.
 bool IsRowLimitText(const QString &text);
 
@@ -59,9 +59,9 @@ QString OrderByText(const QList<OrderTerm> &terms);
 // order of the terms, where NULL sorts as the dialect sorts it. The terms end with a unique key.
 QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms,
                         const QVariantList &last, QVariantList *binds);
-// A block of the spec's rows: its conditions and `extraCondition`, ordered by `orderBy`,
+// A block of the parts's rows: its conditions and `extraCondition`, ordered by `orderBy`,
 // at most `limit` rows.
-QString BlockSelect(const SqlDialect &dialect, const SelectSpec &spec,
+QString BlockSelect(const SqlDialect &dialect, const SelectSpec &parts,
                     const QString &extraCondition, const QString &orderBy, int limit);
-// "SELECT COUNT(*)" over the spec's rows.
-QString CountSelect(const SqlDialect &dialect, const SelectSpec &spec);
+// "SELECT COUNT(*)" over the parts's rows.
+QString CountSelect(const SqlDialect &dialect, const SelectSpec &parts);

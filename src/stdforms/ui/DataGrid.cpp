@@ -249,13 +249,13 @@ QVariant DataGrid::rowValue(int row, const QString &field) const
 int DataGrid::defaultWidth(int column) const
 {
     const TField *field = m_dataSet->field(column);
-    const GridColumn *spec = m_model->columnSpec(column);
-    if (spec && spec->width > 0)
-        return spec->width;
+    const GridColumn *columnDef = m_model->columnSpec(column);
+    if (columnDef && columnDef->width > 0)
+        return columnDef->width;
     const QFontMetrics fm = fontMetrics();
     const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
     int width = fm.horizontalAdvance(caption) + 24;
-    if (spec && spec->kind == GridColumn::Kind::Check)
+    if (columnDef && columnDef->kind == GridColumn::Kind::Check)
         return qMax(width, 40);
     switch (field->kind()) {
     case FieldKind::DateTime:
@@ -296,9 +296,9 @@ void DataGrid::layoutColumns()
     m_headerState.clear();
     const QList<GridColumn> declared = m_model->columns();
     for (int c = 0; c < fields.size(); ++c) {
-        const GridColumn *spec = m_model->columnSpec(c);
+        const GridColumn *columnDef = m_model->columnSpec(c);
         const bool shown
-            = declared.isEmpty() ? m_dataSet->field(c)->visible : spec && spec->visible;
+            = declared.isEmpty() ? m_dataSet->field(c)->visible : columnDef && columnDef->visible;
         header->setSectionHidden(c, !shown);
         if (!m_fitColumns)
             header->resizeSection(c, defaultWidth(c));
@@ -330,8 +330,8 @@ void DataGrid::headerClicked(int section)
 {
     if (!m_dataSet || !m_dataSet->isActive() || section >= m_dataSet->fieldCount())
         return;
-    const GridColumn *spec = m_model->columnSpec(section);
-    if (spec && spec->kind == GridColumn::Kind::Lookup)
+    const GridColumn *columnDef = m_model->columnSpec(section);
+    if (columnDef && columnDef->kind == GridColumn::Kind::Lookup)
         return; // the key's order would not be the order of the texts shown
     // (the header flips its own indicator before it tells of the click)
     const QString field = m_dataSet->field(section)->name();
@@ -477,8 +477,8 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (plain && event->key() == Qt::Key_Delete && current.isValid() && m_model && m_editable) {
-        const GridColumn *spec = m_model->columnSpec(current.column());
-        if (spec && spec->kind == GridColumn::Kind::Lookup
+        const GridColumn *columnDef = m_model->columnSpec(current.column());
+        if (columnDef && columnDef->kind == GridColumn::Kind::Lookup
             && !current.data(Qt::EditRole).isNull()) {
             // The key of a lookup column is cleared with Del.
             if (m_dataSet->setCurrentRow(current.row()) && m_dataSet->edit())

@@ -58,8 +58,8 @@ void DataGridModel::setColumns(const QList<GridColumn> &columns)
 const GridColumn *DataGridModel::columnSpec(int column) const
 {
     map();
-    const int spec = m_specOfColumn.value(column, -1);
-    return spec < 0 ? nullptr : &m_columns.at(spec);
+    const int columnDef = m_specOfColumn.value(column, -1);
+    return columnDef < 0 ? nullptr : &m_columns.at(columnDef);
 }
 
 int DataGridModel::columnOf(const QString &field) const
@@ -88,37 +88,37 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const GridColumn *spec = columnSpec(index.column());
+    const GridColumn *columnDef = columnSpec(index.column());
     switch (role) {
     case Qt::DisplayRole: {
-        if (!spec)
+        if (!columnDef)
             break;
         const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
-        switch (spec->kind) {
+        switch (columnDef->kind) {
         case GridColumn::Kind::Check:
             return {};
         case GridColumn::Kind::Lookup:
-            return spec->lookup ? spec->lookup->textOf(value) : QString();
+            return columnDef->lookup ? columnDef->lookup->textOf(value) : QString();
         case GridColumn::Kind::Plain:
-            if (!spec->displayFormat.isEmpty())
+            if (!columnDef->displayFormat.isEmpty())
                 return m_formats.at(m_specOfColumn.at(index.column())).format(value);
             break;
         }
         break;
     }
     case Qt::CheckStateRole: {
-        if (!spec || spec->kind != GridColumn::Kind::Check)
+        if (!columnDef || columnDef->kind != GridColumn::Kind::Check)
             return {};
         const QVariant value = QIdentityProxyModel::data(index, Qt::EditRole);
         const bool on = value.metaType().id() == QMetaType::Bool
                             ? value.toBool()
-                            : !value.isNull() && value.toInt() == spec->checkedValue;
+                            : !value.isNull() && value.toInt() == columnDef->checkedValue;
         return on ? Qt::Checked : Qt::Unchecked;
     }
     case Qt::TextAlignmentRole:
-        if (spec && spec->alignment)
-            return QVariant::fromValue(spec->alignment | Qt::AlignVCenter);
-        if (spec && spec->kind == GridColumn::Kind::Lookup)
+        if (columnDef && columnDef->alignment)
+            return QVariant::fromValue(columnDef->alignment | Qt::AlignVCenter);
+        if (columnDef && columnDef->kind == GridColumn::Kind::Lookup)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         break;
     case Qt::BackgroundRole:
@@ -137,8 +137,8 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
 QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const GridColumn *spec = columnSpec(section); spec && !spec->caption.isEmpty())
-            return spec->caption;
+        if (const GridColumn *columnDef = columnSpec(section); columnDef && !columnDef->caption.isEmpty())
+            return columnDef->caption;
     }
     return QIdentityProxyModel::headerData(section, orientation, role);
 }
@@ -148,14 +148,14 @@ Qt::ItemFlags DataGridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags f = QIdentityProxyModel::flags(index);
     if (!index.isValid())
         return f;
-    const GridColumn *spec = columnSpec(index.column());
+    const GridColumn *columnDef = columnSpec(index.column());
     const bool writable = m_editable && f.testFlag(Qt::ItemIsEditable);
     f &= ~Qt::ItemIsEditable;
     if (!writable)
         return f;
-    if (spec && spec->kind == GridColumn::Kind::Check)
+    if (columnDef && columnDef->kind == GridColumn::Kind::Check)
         return f | Qt::ItemIsUserCheckable;
-    if (spec && spec->kind == GridColumn::Kind::Lookup)
+    if (columnDef && columnDef->kind == GridColumn::Kind::Lookup)
         return f;
     return f | Qt::ItemIsEditable;
 }
@@ -165,10 +165,10 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || !m_dataSet)
         return false;
     const Qt::ItemFlags f = flags(index);
-    const GridColumn *spec = columnSpec(index.column());
-    if (role == Qt::CheckStateRole && f.testFlag(Qt::ItemIsUserCheckable) && spec) {
+    const GridColumn *columnDef = columnSpec(index.column());
+    if (role == Qt::CheckStateRole && f.testFlag(Qt::ItemIsUserCheckable) && columnDef) {
         const bool on = value.toInt() == Qt::Checked;
-        return writeCell(index, on ? QVariant(spec->checkedValue) : QVariant(0));
+        return writeCell(index, on ? QVariant(columnDef->checkedValue) : QVariant(0));
     }
     if (role != Qt::EditRole || !f.testFlag(Qt::ItemIsEditable))
         return false;

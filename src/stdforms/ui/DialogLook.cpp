@@ -50,7 +50,7 @@ void StyleButtonBand(QWidget *band)
                             .arg(band->objectName()));
 }
 
-QFrame *CreateButtonBand(QWidget *parent, const QList<BandButton> &spec, QList<QPushButton *> *buttons)
+QFrame *CreateButtonBand(QWidget *parent, const QList<BandButton> &wanted, QList<QPushButton *> *buttons)
 {
     auto *band = new QFrame(parent);
     band->setObjectName(QStringLiteral("Panel1"));
@@ -58,7 +58,7 @@ QFrame *CreateButtonBand(QWidget *parent, const QList<BandButton> &spec, QList<Q
     auto *layout = new QHBoxLayout(band);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->addStretch(1);
-    for (const BandButton &b : spec) {
+    for (const BandButton &b : wanted) {
         auto *button = new QPushButton(b.caption, band);
         button->setObjectName(b.objectName);
         button->setMinimumWidth(96);

@@ -24,7 +24,7 @@ struct BandButton
     QString caption;
     QString objectName;
 };
-QFrame *CreateButtonBand(QWidget *parent, const QList<BandButton> &spec, QList<QPushButton *> *buttons);
+QFrame *CreateButtonBand(QWidget *parent, const QList<BandButton> &wanted, QList<QPushButton *> *buttons);
 
 // The parent for a modal message: the active modal dialog, else the active window, else the
 // main window.
