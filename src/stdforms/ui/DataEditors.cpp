@@ -300,6 +300,24 @@ TDBMemo::TDBMemo(TDataSource *source, const QString &field, QWidget *parent)
 
 // Combo boxes --------------------------------------------------------------------------------
 
+// Combo keys of the data-aware combos: Delete empties the field (when `deleteClears`), Down
+// opens the list. True when the key was handled.
+static bool HandleComboKey(QComboBox *combo, FieldLink *link, QKeyEvent *event, bool deleteClears)
+{
+    if (event->modifiers() != Qt::NoModifier)
+        return false;
+    if (event->key() == Qt::Key_Delete && deleteClears && link->isWritable()) {
+        link->write(QVariant());
+        combo->setCurrentIndex(-1);
+        return true;
+    }
+    if (event->key() == Qt::Key_Down && !combo->view()->isVisible()) {
+        combo->showPopup();
+        return true;
+    }
+    return false;
+}
+
 TDBComboBox::TDBComboBox(TDataSource *source, const QString &field, const QStringList &items,
                          QWidget *parent, bool listOnly)
     : QComboBox(parent)
@@ -330,18 +348,8 @@ TDBComboBox::TDBComboBox(TDataSource *source, const QString &field, const QStrin
 
 void TDBComboBox::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete && !isEditable()
-        && m_link->isWritable()) {
-        m_link->write(QVariant());
-        setCurrentIndex(-1);
-        return;
-    }
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Down
-        && !view()->isVisible()) {
-        showPopup();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
+    if (!HandleComboKey(this, m_link, event, !isEditable()))
+        QComboBox::keyPressEvent(event);
 }
 
 TDBLookupCombo::TDBLookupCombo(TDataSource *source, const QString &keyField,
@@ -384,16 +392,6 @@ void TDBLookupCombo::reloadList()
 
 void TDBLookupCombo::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Delete
-        && m_link->isWritable()) {
-        m_link->write(QVariant());
-        setCurrentIndex(-1);
-        return;
-    }
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Down
-        && !view()->isVisible()) {
-        showPopup();
-        return;
-    }
-    QComboBox::keyPressEvent(event);
+    if (!HandleComboKey(this, m_link, event, true))
+        QComboBox::keyPressEvent(event);
 }

@@ -63,6 +63,14 @@ QWidget *panel(const QString &name, QWidget *parent)
     return w;
 }
 
+// A vertical layout on `widget` with the given margins on every side but the given top.
+QVBoxLayout *column(QWidget *widget, int margin, int top)
+{
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(margin, top, margin, margin);
+    return layout;
+}
+
 } // namespace
 
 TFStdDev::TFStdDev(QWidget *parent)
@@ -156,11 +164,9 @@ void TFStdDev::buildViews()
     auto *panel1Layout = new QVBoxLayout(Panel1);
     panel1Layout->setContentsMargins(4, 4, 4, 0);
     Panel2 = panel(QStringLiteral("Panel2"), Panel1);
-    auto *panel2Layout = new QVBoxLayout(Panel2);
-    panel2Layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *panel2Layout = column(Panel2, 0, 0);
     cxStdGrid = panel(QStringLiteral("cxStdGrid"), Panel2);
-    auto *gridLayout = new QVBoxLayout(cxStdGrid);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *gridLayout = column(cxStdGrid, 0, 0);
     DBG = new DataGrid(cxStdGrid);
     DBG->setDataSet(tDBG);
     gridLayout->addWidget(DBG);
@@ -206,14 +212,11 @@ void TFStdDev::buildViews()
     recordLayoutBox->addWidget(Panel5);
 
     TSD = panel(QStringLiteral("TSD"), PC);
-    auto *detailLayout = new QVBoxLayout(TSD);
-    detailLayout->setContentsMargins(4, 4, 4, 4);
+    QVBoxLayout *detailLayout = column(TSD, 4, 4);
     Panel7 = panel(QStringLiteral("Panel7"), TSD);
-    auto *panel7Layout = new QVBoxLayout(Panel7);
-    panel7Layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *panel7Layout = column(Panel7, 0, 0);
     cxStdDGrid = panel(QStringLiteral("cxStdDGrid"), Panel7);
-    auto *dGridLayout = new QVBoxLayout(cxStdDGrid);
-    dGridLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *dGridLayout = column(cxStdDGrid, 0, 0);
     DBD = new DataGrid(cxStdDGrid);
     DBD->setObjectName(QStringLiteral("DBD"));
     dGridLayout->addWidget(DBD);
