@@ -4,12 +4,12 @@
 
 #include "LargeData.h"
 
-#include "core/Counters.h"
-#include "core/DDSet.h"
-#include "core/DataSetModel.h"
 #include "core/Formats.h"
-#include "core/SqlQuery.h"
-#include "core/VorlindDB.h"
+#include "core/dataset/DDSet.h"
+#include "core/dataset/DataSetModel.h"
+#include "core/db/Counters.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/VorlindDB.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

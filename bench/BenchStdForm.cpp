@@ -6,7 +6,7 @@
 #include "LargeData.h"
 
 #include "core/Formats.h"
-#include "core/VorlindDB.h"
+#include "core/db/VorlindDB.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/StdDev.h"
 

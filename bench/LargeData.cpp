@@ -1,8 +1,8 @@
 #include "LargeData.h"
 
-#include "core/SqlDialect.h"
-#include "core/SqlQuery.h"
-#include "core/VorlindDB.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/VorlindDB.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #include "business/BusinessSchema.h"
 
 #include "core/SDM.h"
-#include "core/SchemaUpgrade.h"
-#include "core/Statements.h"
+#include "core/db/Statements.h"
+#include "core/schema/SchemaUpgrade.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "business/DataModule.h"
 
 #include "business/BusinessSchema.h"
-#include "core/Config.h"
 #include "core/PasswordHash.h"
 #include "core/SDM.h"
-#include "core/SchemaUpgrade.h"
 #include "core/Session.h"
-#include "core/SqlQuery.h"
-#include "core/Statements.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
+#include "core/schema/SchemaUpgrade.h"
+#include "core/settings/Config.h"
 
 TFDM *FDM = nullptr;
 QString StandardBranchId;

@@ -1,6 +1,6 @@
 #include "business/ListSearch.h"
 
-#include "core/SqlDialect.h"
+#include "core/db/SqlDialect.h"
 
 #include <QLocale>
 

@@ -1,9 +1,9 @@
 #include "business/MemberAccount.h"
 
-#include "core/Counters.h"
-#include "core/SqlDialect.h"
-#include "core/SqlQuery.h"
-#include "core/VorlindDB.h"
+#include "core/db/Counters.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/VorlindDB.h"
 
 namespace {
 

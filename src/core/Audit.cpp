@@ -1,8 +1,8 @@
 #include "core/Audit.h"
 
 #include "core/Formats.h"
-#include "core/SqlQuery.h"
-#include "core/VorlindDB.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/VorlindDB.h"
 
 namespace {
 

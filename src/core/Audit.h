@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DataSetField.h"
+#include "core/dataset/DataSetField.h"
 
 #include <QList>
 #include <QString>

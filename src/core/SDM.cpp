@@ -1,13 +1,13 @@
 #include "core/SDM.h"
 
-#include "core/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/Formats.h"
-#include "core/HostInfo.h"
-#include "core/SchemaUpgrade.h"
-#include "core/Paths.h"
+#include "core/settings/HostInfo.h"
+#include "core/schema/SchemaUpgrade.h"
+#include "core/settings/Paths.h"
 #include "core/Session.h"
-#include "core/StartupSettings.h"
-#include "core/Statements.h"
+#include "core/settings/StartupSettings.h"
+#include "core/db/Statements.h"
 
 TFSDM *FSDM = nullptr;
 

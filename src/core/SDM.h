@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/SqlQuery.h"
-#include "core/VorlindDB.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/VorlindDB.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "core/SessionStatus.h"
 
-#include "core/ConnectionSettings.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/Formats.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
-#include "core/SqlQuery.h"
-#include "core/StartupSettings.h"
+#include "core/db/SqlQuery.h"
+#include "core/settings/StartupSettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DatabaseBackend.h"
+#include "core/db/DatabaseBackend.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "program/Commands.h"
 
 #include "business/ui/MainCommandRegistry.h"
-#include "core/CompanyDatabase.h"
 #include "core/Prompts.h"
 #include "core/SessionStatus.h"
-#include "core/Statements.h"
+#include "core/db/Statements.h"
+#include "core/schema/CompanyDatabase.h"
 #include "core/ui/DatabaseDialog.h"
 #include "security/Passwords.h"
 #include "security/SignIn.h"

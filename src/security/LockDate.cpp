@@ -1,12 +1,12 @@
 #include "security/LockDate.h"
 
-#include "core/Config.h"
 #include "core/Formats.h"
-#include "core/HostInfo.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/Statements.h"
 #include "core/Translate.h"
+#include "core/db/Statements.h"
+#include "core/settings/Config.h"
+#include "core/settings/HostInfo.h"
 
 namespace {
 const QDate kDayZero(1899, 12, 30);

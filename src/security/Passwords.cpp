@@ -1,9 +1,9 @@
 #include "security/Passwords.h"
 
-#include "core/Config.h"
 #include "core/PasswordHash.h"
 #include "core/Prompts.h"
 #include "core/Translate.h"
+#include "core/settings/Config.h"
 
 namespace {
 

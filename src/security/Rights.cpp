@@ -1,11 +1,11 @@
 #include "security/Rights.h"
 
-#include "core/Config.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
-#include "core/SqlQuery.h"
-#include "core/Statements.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
+#include "core/settings/Config.h"
 
 #include <optional>
 

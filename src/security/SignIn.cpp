@@ -1,17 +1,17 @@
 #include "security/SignIn.h"
 
-#include "core/Config.h"
 #include "core/Formats.h"
-#include "core/HostInfo.h"
-#include "core/Paths.h"
 #include "core/PasswordHash.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
 #include "core/SessionStatus.h"
-#include "core/SqlQuery.h"
-#include "core/Statements.h"
 #include "core/Translate.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
+#include "core/settings/Config.h"
+#include "core/settings/HostInfo.h"
+#include "core/settings/Paths.h"
 
 #include <QLocale>
 

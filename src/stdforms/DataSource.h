@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DDSet.h"
+#include "core/dataset/DDSet.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "stdforms/DisplayFormat.h"
 
-#include "core/DataSetField.h"
+#include "core/dataset/DataSetField.h"
 
 #include <QDateTime>
 #include <QLocale>

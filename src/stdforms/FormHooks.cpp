@@ -1,8 +1,8 @@
 #include "stdforms/FormHooks.h"
 
-#include "core/Config.h"
 #include "core/Session.h"
-#include "core/Statements.h"
+#include "core/db/Statements.h"
+#include "core/settings/Config.h"
 
 #include <QHash>
 

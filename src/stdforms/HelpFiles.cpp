@@ -1,7 +1,7 @@
 #include "stdforms/HelpFiles.h"
 
 #include "core/Codepage.h"
-#include "core/Paths.h"
+#include "core/settings/Paths.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "stdforms/LabelEntries.h"
 
 #include "core/SDM.h"
-#include "core/SqlQuery.h"
-#include "core/Statements.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
 
 #include <QDebug>
 

@@ -1,10 +1,10 @@
 #include "stdforms/StdFormRules.h"
 
 #include "core/SDM.h"
-#include "core/SqlDialect.h"
-#include "core/SqlQuery.h"
 #include "core/Translate.h"
-#include "core/VorlindDB.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/VorlindDB.h"
 #include "security/Rights.h"
 
 QString RecordCounterText(int currentRow, int rowCount, bool inserting)

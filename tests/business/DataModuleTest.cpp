@@ -1,9 +1,9 @@
 #include "business/DataModule.h"
 #include "business/BusinessSchema.h"
-#include "core/Config.h"
 #include "core/PasswordHash.h"
-#include "core/SchemaUpgrade.h"
-#include "core/SqlQuery.h"
+#include "core/db/SqlQuery.h"
+#include "core/schema/SchemaUpgrade.h"
+#include "core/settings/Config.h"
 #include "support/DbFixture.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "MemberFixture.h"
 
 #include "business/MemberAccount.h"
-#include "core/Counters.h"
+#include "core/db/Counters.h"
 
 using MemberAccountTest = MemberFormsTest;
 

@@ -4,8 +4,8 @@
 #include "business/DataModule.h"
 #include "business/ui/MemberForms.h"
 #include "core/Session.h"
-#include "core/SqlDialect.h"
-#include "core/SqlQuery.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlQuery.h"
 #include "stdforms/ui/FormRegistry.h"
 #include "support/DbFixture.h"
 

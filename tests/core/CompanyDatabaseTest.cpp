@@ -1,9 +1,9 @@
-#include "core/CompanyDatabase.h"
-#include "core/ConnectionSettings.h"
-#include "core/DatabaseIni.h"
+#include "core/schema/CompanyDatabase.h"
 #include "core/Session.h"
-#include "core/SqlQuery.h"
-#include "core/Statements.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/DatabaseIni.h"
 #include "support/DbFixture.h"
 
 #include <QFileInfo>

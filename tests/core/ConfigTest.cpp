@@ -1,8 +1,8 @@
-#include "core/Config.h"
-#include "core/HostInfo.h"
-#include "core/Paths.h"
+#include "core/settings/Config.h"
 #include "core/Session.h"
-#include "core/SqlQuery.h"
+#include "core/db/SqlQuery.h"
+#include "core/settings/HostInfo.h"
+#include "core/settings/Paths.h"
 #include "support/DbFixture.h"
 
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "core/ConnectionSettings.h"
-#include "core/DataFiles.h"
-#include "core/DatabaseIni.h"
-#include "core/IniFile.h"
-#include "core/Paths.h"
+#include "core/settings/ConnectionSettings.h"
 #include "core/Prompts.h"
 #include "core/Session.h"
-#include "core/VorlindDB.h"
+#include "core/db/VorlindDB.h"
+#include "core/settings/DataFiles.h"
+#include "core/settings/DatabaseIni.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/Paths.h"
 
 #include <gtest/gtest.h>
 

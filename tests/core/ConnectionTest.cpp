@@ -1,4 +1,4 @@
-#include "core/SqlQuery.h"
+#include "core/db/SqlQuery.h"
 #include "support/DbFixture.h"
 
 #include <QDate>

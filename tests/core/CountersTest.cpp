@@ -1,6 +1,6 @@
 #include "DataSetFixture.h"
 
-#include "core/Counters.h"
+#include "core/db/Counters.h"
 
 #include <QSet>
 #include <QThread>

@@ -1,7 +1,7 @@
 #include "core/Audit.h"
-#include "core/DDSet.h"
-#include "core/SelectComposer.h"
-#include "core/SqlDialect.h"
+#include "core/dataset/DDSet.h"
+#include "core/dataset/SelectComposer.h"
+#include "core/db/SqlDialect.h"
 
 #include <gtest/gtest.h>
 

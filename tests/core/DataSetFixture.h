@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/DDSet.h"
-#include "core/SqlDialect.h"
-#include "core/SqlQuery.h"
+#include "core/dataset/DDSet.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlQuery.h"
 #include "support/DbFixture.h"
 
 // Database tests of the data set: small tables made through the dialect so that they are the

@@ -1,6 +1,6 @@
 #include "DataSetFixture.h"
 
-#include "core/DataSetModel.h"
+#include "core/dataset/DataSetModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

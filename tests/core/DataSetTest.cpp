@@ -1,7 +1,8 @@
 #include "DataSetFixture.h"
 
-#include "core/Statements.h"
-#include "core/TableCatalogue.h"
+#include "core/dataset/OpenSQL.h"
+#include "core/dataset/TableCatalogue.h"
+#include "core/db/Statements.h"
 
 using DataSetReadTest = DataSetTest;
 using DataSetWriteTest = DataSetTest;

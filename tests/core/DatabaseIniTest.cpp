@@ -1,6 +1,6 @@
-#include "core/DatabaseIni.h"
-#include "core/IniFile.h"
-#include "core/Paths.h"
+#include "core/settings/DatabaseIni.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/Paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/SqlDialect.h"
-#include "core/SqlLexer.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlLexer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/Codepage.h"
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "core/SchemaUpgrade.h"
-#include "core/Config.h"
-#include "core/ConnectionSettings.h"
-#include "core/SetupDatabase.h"
-#include "core/SqlQuery.h"
+#include "core/schema/SchemaUpgrade.h"
+#include "core/db/SqlQuery.h"
+#include "core/schema/SetupDatabase.h"
+#include "core/settings/Config.h"
+#include "core/settings/ConnectionSettings.h"
 #include "support/DbFixture.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
-#include "core/Config.h"
+#include "core/settings/Config.h"
 #include "core/Formats.h"
-#include "core/IniFile.h"
-#include "core/Paths.h"
-#include "core/SqlQuery.h"
-#include "core/Statements.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/Paths.h"
 #include "support/DbFixture.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "core/DDSet.h"
-#include "core/SqlQuery.h"
-#include "core/TableFromFields.h"
+#include "core/dataset/DDSet.h"
+#include "core/dataset/TableFromFields.h"
+#include "core/db/SqlQuery.h"
 #include "support/DbFixture.h"
 
 class TableFromFieldsTest : public DbTest

@@ -1,4 +1,4 @@
-#include "core/Config.h"
+#include "core/settings/Config.h"
 #include "core/Formats.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"

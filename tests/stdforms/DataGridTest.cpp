@@ -1,6 +1,6 @@
 #include "core/DataSetFixture.h"
 
-#include "core/DataSetModel.h"
+#include "core/dataset/DataSetModel.h"
 #include "stdforms/ui/DataGrid.h"
 #include "stdforms/ui/DataGridModel.h"
 

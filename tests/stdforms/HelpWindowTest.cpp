@@ -1,6 +1,6 @@
 #include "support/QtPrinters.h"
-#include "core/Paths.h"
 #include "core/Session.h"
+#include "core/settings/Paths.h"
 #include "stdforms/HelpFiles.h"
 #include "stdforms/ui/HelpWindow.h"
 #include "support/ScriptedPrompts.h"

@@ -1,6 +1,6 @@
 #include "support/QtPrinters.h"
-#include "core/Config.h"
 #include "core/Session.h"
+#include "core/settings/Config.h"
 #include "stdforms/FormHooks.h"
 #include "stdforms/LabelEntries.h"
 #include "stdforms/ui/FormML.h"

@@ -3,9 +3,9 @@
 
 #include "business/ui/MainCommandRegistry.h"
 #include "business/ui/MainWindow.h"
-#include "core/Paths.h"
 #include "core/Session.h"
 #include "core/SessionStatus.h"
+#include "core/settings/Paths.h"
 #include "stdforms/ui/FormTabs.h"
 #include "support/DbFixture.h"
 #include "support/ScriptedPrompts.h"

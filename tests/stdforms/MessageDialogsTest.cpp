@@ -1,10 +1,10 @@
 #include "support/QtPrinters.h"
 #include "ModalDriver.h"
 
-#include "core/Config.h"
 #include "core/Prompts.h"
 #include "core/Session.h"
 #include "core/Translate.h"
+#include "core/settings/Config.h"
 #include "stdforms/ui/ConfirmMsgForm.h"
 #include "stdforms/ui/WidgetPrompts.h"
 #include "support/DbFixture.h"

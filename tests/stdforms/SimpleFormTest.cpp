@@ -1,10 +1,10 @@
 #include "support/QtPrinters.h"
 #include "ModalDriver.h"
 
-#include "core/Config.h"
-#include "core/Paths.h"
 #include "core/Prompts.h"
 #include "core/Session.h"
+#include "core/settings/Config.h"
+#include "core/settings/Paths.h"
 #include "stdforms/FormHooks.h"
 #include "stdforms/ui/HelpWindow.h"
 #include "stdforms/ui/ReportQuestion.h"

@@ -1,11 +1,11 @@
 #include "support/DbFixture.h"
 
-#include "core/ConnectionSettings.h"
-#include "core/DataFiles.h"
-#include "core/DatabaseCreation.h"
-#include "core/Paths.h"
 #include "core/Session.h"
-#include "core/SqlQuery.h"
+#include "core/db/SqlQuery.h"
+#include "core/schema/DatabaseCreation.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/DataFiles.h"
+#include "core/settings/Paths.h"
 
 #include <QCoreApplication>
 

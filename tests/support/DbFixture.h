@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DatabaseBackend.h"
 #include "core/SDM.h"
+#include "core/db/DatabaseBackend.h"
 #include "support/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "core/PasswordHash.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/SqlQuery.h"
-#include "core/Statements.h"
 #include "core/Translate.h"
-#include "core/VorlindDB.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
+#include "core/db/VorlindDB.h"
 #include "stdforms/ui/FormOpeners.h"
 #include "stdforms/ui/FormRegistry.h"
 

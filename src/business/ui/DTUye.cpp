@@ -6,9 +6,9 @@
 #include "business/ui/ListSearchBox.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/Statements.h"
 #include "core/Translate.h"
-#include "core/VorlindDB.h"
+#include "core/db/Statements.h"
+#include "core/db/VorlindDB.h"
 #include "stdforms/ui/FormOpeners.h"
 #include "stdforms/ui/FormRegistry.h"
 

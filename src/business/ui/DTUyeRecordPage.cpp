@@ -2,8 +2,8 @@
 
 #include "business/ui/RecordGroup.h"
 #include "core/SDM.h"
-#include "core/SqlDialect.h"
-#include "core/VorlindDB.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/VorlindDB.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "business/ui/FieldProblemMark.h"
 
-#include "core/Statements.h"
+#include "core/db/Statements.h"
 #include "stdforms/ui/DataEditors.h"
 #include "stdforms/ui/StdDev.h"
 

@@ -2,7 +2,7 @@
 
 #include "business/ListSearch.h"
 #include "core/SDM.h"
-#include "core/VorlindDB.h"
+#include "core/db/VorlindDB.h"
 #include "stdforms/ui/StdDev.h"
 
 #include <QLabel>

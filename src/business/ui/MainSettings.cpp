@@ -1,6 +1,6 @@
 #include "business/ui/MainSettings.h"
 
-#include "core/Config.h"
+#include "core/settings/Config.h"
 
 QString VendorSiteSetting()
 {

@@ -2,8 +2,8 @@
 #include "business/ui/MainCommands.h"
 #include "business/ui/MainSettings.h"
 #include "business/ui/MainWindow.h"
-#include "core/Paths.h"
 #include "core/Prompts.h"
+#include "core/settings/Paths.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "core/ui/DatabaseDialog.h"
 
-#include "core/ConnectionSettings.h"
-#include "core/DatabaseIni.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/DatabaseIni.h"
 #include "core/Prompts.h"
 #include "core/Session.h"
 #include "core/Translate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DatabaseChoice.h"
+#include "core/schema/DatabaseChoice.h"
 
 #include <QDialog>
 

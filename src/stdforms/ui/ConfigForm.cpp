@@ -1,9 +1,9 @@
 #include "stdforms/ui/ConfigForm.h"
 
-#include "core/Config.h"
 #include "core/SDM.h"
 #include "core/Session.h"
-#include "core/VorlindDB.h"
+#include "core/db/VorlindDB.h"
+#include "core/settings/Config.h"
 #include "security/Passwords.h"
 #include "stdforms/ui/FormOpeners.h"
 

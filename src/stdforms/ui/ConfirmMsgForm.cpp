@@ -1,8 +1,8 @@
 #include "stdforms/ui/ConfirmMsgForm.h"
 
-#include "core/Config.h"
 #include "core/Session.h"
 #include "core/Translate.h"
+#include "core/settings/Config.h"
 #include "stdforms/DialogRules.h"
 #include "stdforms/ui/DialogLook.h"
 

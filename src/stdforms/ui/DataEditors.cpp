@@ -1,8 +1,8 @@
 #include "stdforms/ui/DataEditors.h"
 
-#include "core/DDSet.h"
-#include "core/Statements.h"
 #include "core/Translate.h"
+#include "core/dataset/DDSet.h"
+#include "core/db/Statements.h"
 #include "stdforms/FieldInput.h"
 
 #include <QAbstractItemView>

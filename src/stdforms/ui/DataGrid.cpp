@@ -1,7 +1,7 @@
 #include "stdforms/ui/DataGrid.h"
 
-#include "core/DDSet.h"
-#include "core/DataSetModel.h"
+#include "core/dataset/DDSet.h"
+#include "core/dataset/DataSetModel.h"
 #include "stdforms/DisplayFormat.h"
 #include "stdforms/FieldInput.h"
 #include "stdforms/ui/DataGridModel.h"

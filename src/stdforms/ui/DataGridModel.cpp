@@ -1,8 +1,8 @@
 #include "stdforms/ui/DataGridModel.h"
 
-#include "core/DDSet.h"
-#include "core/DataSetModel.h"
-#include "core/Statements.h"
+#include "core/dataset/DDSet.h"
+#include "core/dataset/DataSetModel.h"
+#include "core/db/Statements.h"
 #include "stdforms/FieldInput.h"
 
 DataGridModel::DataGridModel(TDDSet *dataSet, QObject *parent)

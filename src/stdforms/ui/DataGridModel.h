@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DDSet.h"
+#include "core/dataset/DDSet.h"
 #include "stdforms/DisplayFormat.h"
 #include "stdforms/GridColumn.h"
 

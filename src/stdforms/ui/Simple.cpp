@@ -1,8 +1,8 @@
 #include "stdforms/ui/Simple.h"
 
-#include "core/Config.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
+#include "core/settings/Config.h"
 #include "stdforms/FormHooks.h"
 #include "stdforms/ui/DialogLook.h"
 #include "stdforms/ui/HelpWindow.h"

@@ -2,9 +2,9 @@
 
 #include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/Statements.h"
-#include "core/TableFromFields.h"
 #include "core/Translate.h"
+#include "core/dataset/TableFromFields.h"
+#include "core/db/Statements.h"
 #include "stdforms/ui/DialogLook.h"
 #include "stdforms/ui/StdFormTools.h"
 

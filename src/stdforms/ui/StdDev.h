@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DDSet.h"
+#include "core/dataset/DDSet.h"
 #include "stdforms/DataSource.h"
 #include "stdforms/GridColumn.h"
 #include "stdforms/StdFormRules.h"

@@ -1,9 +1,9 @@
 #include "stdforms/ui/StdDev.h"
 
 #include "core/Prompts.h"
-#include "core/Statements.h"
 #include "core/Translate.h"
-#include "core/VorlindDB.h"
+#include "core/db/Statements.h"
+#include "core/db/VorlindDB.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -1,0 +1,296 @@
+#pragma once
+
+#include "core/dataset/DataHooks.h"
+#include "core/dataset/DataSetField.h"
+#include "core/dataset/SelectComposer.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/VorlindDB.h"
+
+#include <QFlags>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class DataSetReader;
+class SqlDialect;
+struct TableInfo;
+
+// The one data set class: composes its SELECT from the e-properties each time it opens, reads
+// rows in blocks as they are needed, keeps browse/edit/insert states with old and new values,
+// numbers new records from SAYACLAR, and writes each insert, change and delete by key with
+// bound statements, together with its LOG row, in one transaction.
+//
+// Event points are hook lists; a handler stops the operation by throwing EException (its text
+// reaches the caller) or EAbort (silently). Database errors never throw: the operation returns
+// false, lastError() tells why, and the data set keeps its state so the user can correct and
+// repeat.
+class TDDSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum FilterOption {
+        foNotUseFilter = 0x1,
+        foNotUseUserFilter = 0x2,
+        foNotUseSubeFilter = 0x4,
+    };
+    Q_DECLARE_FLAGS(FilterOptions, FilterOption)
+    enum UpdateKind {
+        ukModify = 0x1,
+        ukInsert = 0x2,
+        ukDelete = 0x4,
+    };
+    Q_DECLARE_FLAGS(UpdateKinds, UpdateKind)
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit TDDSet(QObject *parent = nullptr);
+    ~TDDSet() override;
+
+    // The designer's properties; a change takes effect at the next opening.
+    QString eTableName;
+    FilterOptions eFilterOptions;
+    QString eFilter;
+    QString eFilterUser;
+    QString eFilterSube;
+    QString eOrder;
+    QString eTop; // digits only
+    QString eColumns;
+    bool eNotClrCT = false;
+    bool eDistinct = false;
+    bool eSubeZorunlu = false;
+    bool eNotSetNumFZero = false;
+    UpdateKinds eAllowedUpdateKinds = UpdateKinds(ukModify | ukInsert | ukDelete);
+
+    // The connection; without one the data set uses FSDM->DB when it opens.
+    TVorlindDB *connection() const { return m_db.data(); }
+    void setConnection(TVorlindDB *db);
+    // Seconds; 0 keeps the connection's command time-out.
+    int commandTimeout = 0;
+    // Rows read when opening, and the most read at once afterwards.
+    int firstBlockRows = 100;
+    int maxBlockRows = 2000;
+
+    // A fixed SELECT wins over composition. It lives while the data set is open (and after
+    // closing with eNotClrCT).
+    void setCommandText(const QString &sql, const QVariantList &binds = {});
+    const QString &commandText() const { return m_commandText; }
+    // Values of ":NAME" parameters in filters and command texts.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+
+    // The SELECT the properties give, in the dialect's form (no connection needed).
+    QString composeSelect(const SqlDialect &dialect) const;
+
+    // Fields declared before opening (persistent fields): only these are read, each must be in
+    // the result, and AlterTable adds those the table lacks.
+    TField *addField(const QString &name, FieldKind kind, int size = 0);
+    // The declared fields in the order they were added (open or not).
+    QList<TField *> declaredFields() const;
+    // Columns that identify a row when the catalogue knows no primary key (views).
+    void setKeyFields(const QStringList &fields);
+    // The key used to write rows: the given key fields, the primary key, else the first field.
+    QStringList keyFields() const;
+
+    // Master/detail: this data set shows the rows whose `detailField` equals the master's
+    // current `masterField`, follows the master's moves, and gives new records that value.
+    void setMasterLink(TDDSet *master, const QString &masterField, const QString &detailField);
+
+    bool open();
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    // Closes and opens again; true when open afterwards.
+    bool CloseOpen();
+
+    // Fields
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    TField *field(int index) const { return m_fields.at(index); }
+    // Names are matched without regard to case.
+    TField *findField(const QString &name) const;
+    // As findField; a name that is not a field raises EException.
+    TField *fieldByName(const QString &name) const;
+    QVariant value(const QString &name) const { return fieldByName(name)->value(); }
+    void setValue(const QString &name, const QVariant &value)
+    {
+        fieldByName(name)->setValue(value);
+    }
+    QVariant oldValue(const QString &name) const { return fieldByName(name)->oldValue(); }
+    bool modified() const { return m_modified; }
+
+    // Navigation over the current record
+    bool first();
+    bool next();
+    bool prior();
+    bool last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int currentRow() const { return m_current; }
+    bool setCurrentRow(int row);
+    // Every row, read to the end.
+    int recordCount();
+    // The number of rows the SELECT gives, counted on the server; -1 when it cannot be told.
+    int serverRecordCount();
+    // Sums and counts of fields over every row the SELECT gives (not only the rows read),
+    // computed on the server; one value per term (NULL for the sum of no rows). False when
+    // the data set is closed, a name is not a plain column name or the statement fails.
+    enum class Aggregate { Sum, Count };
+    struct AggregateTerm
+    {
+        Aggregate kind;
+        QString field;
+    };
+    bool serverAggregates(const QList<AggregateTerm> &terms, QVariantList *values);
+    bool locate(const QString &fieldName, const QVariant &value);
+
+    // Rows read so far, for grids
+    int loadedRowCount() const { return static_cast<int>(m_rows.size()); }
+    bool canFetchMore() const;
+    // Reads up to `rows` more rows; the number read.
+    int fetchMore(int rows);
+    QVariant rowValue(int row, int column) const;
+
+    // Changes
+    bool edit();
+    bool insert();
+    bool append();
+    bool post();
+    void cancel();
+    bool deleteRecord();
+    // Posts a modified record and cancels an unmodified one.
+    bool checkBrowseMode();
+    // Reads the current row again by its key, to show what the database wrote besides the
+    // data set (triggers, other workstations). Only while browsing; false when the row cannot
+    // be read (it keeps its values then).
+    bool RefreshRecord();
+
+    // Batch updates (the batch-optimistic lock type): posts and deletes change only the rows
+    // in memory and are kept; UpdateBatch writes them all, in their order, in one transaction
+    // (all or nothing; on failure they stay kept), CancelBatch drops them and reads the rows
+    // again.
+    bool eBatchUpdates = false;
+    bool hasPendingUpdates() const { return !m_pending.isEmpty(); }
+    bool UpdateBatch();
+    void CancelBatch();
+    const SqlFailure &lastError() const { return m_lastError; }
+
+    // The table to write to: eTableName, else the word after "FROM " in the command text.
+    QString TableNameFind() const;
+    // Draws the next number of the table's counter (SAYACLAR).
+    int SayacBul();
+    // Adds declared fields that the table lacks, then opens. Always false.
+    bool AlterTable();
+    // After a failed post on a primary key: offers to re-seed the table's counter and gives the
+    // first field a new number. False when the failure is of another kind.
+    bool RepairCounter(const SqlFailure &failure);
+
+    // Event points
+    DataSetHooks beforeOpen, afterOpen, beforeClose, afterClose, beforeScroll, afterScroll;
+    DataSetHooks beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit;
+    DataSetHooks beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
+    DataSetErrorHooks onPostError, onDeleteError;
+
+signals:
+    // Row notifications for models: each "about to" comes before the change, the other after.
+    void aboutToReset();
+    void resetDone();
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
+    void rowAboutToBeInserted(int row);
+    void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+
+private:
+    friend class TField;
+    QVariant fieldValue(const TField &field) const;
+    QVariant fieldOldValue(const TField &field) const;
+    void setFieldValue(const TField &field, const QVariant &value);
+
+    struct Composition;
+    SelectSpec buildSpec() const;
+    bool prepareOpen(Composition *composition);
+    bool startReading(const Composition &composition);
+    bool bindFields();
+    void remapRows(QList<QVariantList> &rows) const;
+    void appendRows(QList<QVariantList> &rows);
+    bool fetchBlock(int rows);
+    void fetchAll();
+    void drainReader(bool keepReading);
+    void stopReader();
+    void setFailure(SqlErrorKind kind, const QString &text);
+
+    bool startInsert(bool atEnd);
+    void numberNewRecord();
+    void applyZeroDefaults();
+    void applyBranch(bool onlyWhenEmpty);
+    bool writeRecord(bool inserting, const QVariantList &oldRow, QVariantList &newRow);
+    bool writeDelete(const QVariantList &row);
+    QString writableTable(TableInfo *info);
+    QString keyText(const QVariantList &row) const;
+    QList<int> keyColumns() const;
+    bool numbersFirstField() const;
+    void leaveEditState();
+    void scrolled();
+
+    void linkToMaster();
+    void unlinkFromMaster();
+    void masterMoved();
+    QVariant masterValue() const;
+
+    QPointer<TVorlindDB> m_db; // the connection may end first
+    QString m_commandText;
+    QVariantList m_commandBinds;
+    std::unique_ptr<SelectSpec> m_keptSpec; // the composition behind a kept command text
+    QHash<QString, QVariant> m_params;
+    QStringList m_keyFields;
+
+    std::vector<std::unique_ptr<TField>> m_allFields;
+    std::vector<TField *> m_fields;
+    QList<int> m_resultColumns; // result column of each active field
+    bool m_remapRows = false;   // declared fields: rows are rearranged into field order
+    QStringList m_tableKey;     // primary key of the table read from the catalogue
+    std::shared_ptr<const TableInfo> m_openedTable; // the table read at opening
+
+    std::unique_ptr<DataSetReader> m_reader;
+    QList<QVariantList> m_rows;
+    QSet<QString> m_postedKeys; // rows this data set wrote; not taken again from later blocks
+    int m_nextBlock = 100;
+
+    State m_state = State::Inactive;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    QVariantList m_editRow;
+    QVariantList m_oldRow;
+    bool m_modified = false;
+    SqlFailure m_lastError;
+
+    struct PendingUpdate
+    {
+        enum Kind { Insert, Modify, Delete } kind;
+        QVariantList oldRow;
+        QVariantList newRow;
+    };
+    QList<PendingUpdate> m_pending;
+
+    QPointer<TDDSet> m_master;
+    QString m_masterField;
+    QString m_detailField;
+    int m_masterScrollHook = 0;
+    int m_masterPostHook = 0;
+    int m_masterCloseHook = 0;
+    QVariant m_linkedValue;
+};
+
+// The column type AlterTable adds for a field; empty when the kind has none. On SQL Server the
+// texts are "NVarChar (n)", "NText", "IMAGE", "SMALLINT", "INTEGER", "FLOAT", "DATETIME", "BIT".
+QString AlterColumnType(const SqlDialect &dialect, FieldKind kind, int size);
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TDDSet::FilterOptions)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TDDSet::UpdateKinds)

@@ -1,0 +1,163 @@
+#include "core/dataset/DataSetModel.h"
+
+#include "core/dataset/DDSet.h"
+#include "core/db/Statements.h"
+
+DataSetModel::DataSetModel(TDDSet *dataSet, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_dataSet(dataSet)
+{
+    connect(dataSet, &TDDSet::aboutToReset, this,
+            [this] { notify([this] { beginResetModel(); }); });
+    connect(dataSet, &TDDSet::resetDone, this, [this] {
+        takeCounts();
+        notify([this] { endResetModel(); });
+    });
+    connect(dataSet, &TDDSet::rowsAboutToBeAppended, this,
+            [this](int first, int last) { notify([&] { beginInsertRows({}, first, last); }); });
+    connect(dataSet, &TDDSet::rowsAppended, this, [this] {
+        takeCounts();
+        notify([this] { endInsertRows(); });
+    });
+    connect(dataSet, &TDDSet::rowAboutToBeInserted, this,
+            [this](int row) { notify([&] { beginInsertRows({}, row, row); }); });
+    connect(dataSet, &TDDSet::rowInserted, this, [this] {
+        takeCounts();
+        notify([this] { endInsertRows(); });
+    });
+    connect(dataSet, &TDDSet::rowAboutToBeRemoved, this,
+            [this](int row) { notify([&] { beginRemoveRows({}, row, row); }); });
+    connect(dataSet, &TDDSet::rowRemoved, this, [this] {
+        takeCounts();
+        notify([this] { endRemoveRows(); });
+    });
+    connect(dataSet, &TDDSet::rowChanged, this, [this](int row) {
+        if (row >= 0 && row < m_rows && m_columns > 0)
+            emit dataChanged(index(row, 0), index(row, m_columns - 1));
+    });
+    connect(dataSet, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_rows = m_columns = 0;
+        notify([this] { endResetModel(); });
+    });
+    takeCounts();
+}
+
+void DataSetModel::notify(const std::function<void()> &end)
+{
+    // Views and testers react to the start and end of a change; asking for more rows from
+    // inside those notifications would nest a second change in the first.
+    m_notifying = true;
+    end();
+    m_notifying = false;
+}
+
+void DataSetModel::takeCounts()
+{
+    const bool active = m_dataSet && m_dataSet->isActive();
+    m_rows = active ? m_dataSet->loadedRowCount() : 0;
+    m_columns = active ? m_dataSet->fieldCount() : 0;
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns || !m_dataSet)
+        return {};
+    const TField *field = m_dataSet->field(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return FieldText(m_dataSet->rowValue(index.row(), index.column()), field->kind());
+    case Qt::EditRole:
+        return m_dataSet->rowValue(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        if (field->isNumeric() && field->kind() != FieldKind::Boolean)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    if (section < 0 || section >= m_columns || !m_dataSet)
+        return {};
+    const TField *field = m_dataSet->field(section);
+    return field->displayLabel.isEmpty() ? field->name() : field->displayLabel;
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns || !m_dataSet)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (m_dataSet->eAllowedUpdateKinds.testFlag(TDDSet::ukModify)
+        && !m_dataSet->field(index.column())->isIdentity())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    TDDSet &ds = *m_dataSet;
+    try {
+        if (!ds.setCurrentRow(index.row()) || !ds.edit())
+            return false;
+        ds.field(index.column())->setValue(value);
+        if (ds.post())
+            return true;
+        const QString text = ds.lastError().text;
+        ds.cancel();
+        emit failed(text);
+    } catch (const EException &e) {
+        ds.cancel();
+        emit failed(e.message());
+    }
+    return false;
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_notifying && m_dataSet && m_dataSet->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || m_notifying || !m_dataSet)
+        return;
+    if (m_dataSet->fetchMore(fetchBlockRows) == 0 && m_dataSet->lastError().failed())
+        emit failed(m_dataSet->lastError().text);
+}
+
+void DataSetModel::sort(int column, Qt::SortOrder order)
+{
+    if (!m_dataSet || column < 0 || column >= m_columns || m_dataSet->eTableName.isEmpty())
+        return;
+    TDDSet &ds = *m_dataSet;
+    if (!ds.checkBrowseMode()) {
+        emit failed(ds.lastError().text);
+        return;
+    }
+    ds.eOrder = QLatin1Char('[') + ds.field(column)->name() + QLatin1Char(']')
+                + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+    ds.close();
+    ds.setCommandText({});
+    if (!ds.open())
+        emit failed(ds.lastError().text);
+}

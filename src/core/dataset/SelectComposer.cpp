@@ -1,0 +1,245 @@
+#include "core/dataset/SelectComposer.h"
+
+#include "core/db/SqlDialect.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// The index after a quoted part that starts at `i` and ends with `close` (doubled closes stay
+// inside).
+qsizetype skipQuoted(const QString &sql, qsizetype i, QChar close)
+{
+    const qsizetype n = sql.size();
+    qsizetype j = i + 1;
+    while (j < n) {
+        if (sql.at(j) == close) {
+            if (j + 1 < n && sql.at(j + 1) == close && close != QLatin1Char(']')) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return n;
+}
+
+QString bracketed(const QString &column)
+{
+    return QLatin1Char('[') + column + QLatin1Char(']');
+}
+
+QString whereText(const SelectSpec &select, const QString &extraCondition)
+{
+    QStringList parts;
+    if (!select.conditions.trimmed().isEmpty())
+        parts.append(QLatin1Char('(') + select.conditions + QLatin1Char(')'));
+    if (!extraCondition.isEmpty())
+        parts.append(QLatin1Char('(') + extraCondition + QLatin1Char(')'));
+    if (parts.isEmpty())
+        return {};
+    return QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
+}
+
+} // namespace
+
+QString FromPart(const QString &tableName)
+{
+    if (tableName.isEmpty())
+        return {};
+    if (tableName.size() <= 30)
+        return QLatin1Char('[') + tableName + QLatin1Char(']');
+    return tableName;
+}
+
+void AppendCondition(QString &list, const QString &filter)
+{
+    if (filter.trimmed().isEmpty())
+        return;
+    if (!list.isEmpty())
+        list += QLatin1String(" AND ");
+    list += QLatin1String(" (") + filter + QLatin1String(") ");
+}
+
+QString ComposeSelect(const SqlDialect &dialect, const SelectSpec &select)
+{
+    QString sql = select.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    if (select.top >= 0)
+        sql += dialect.topClause(select.top);
+    if (!select.columns.isEmpty())
+        sql += select.columns + QLatin1String(" FROM ") + select.from;
+    else
+        sql += QLatin1String(" * FROM ") + select.from;
+    if (!select.conditions.trimmed().isEmpty())
+        sql += QLatin1String(" WHERE (") + select.conditions + QLatin1Char(')');
+    if (!select.order.isEmpty())
+        sql += QLatin1String(" ORDER BY ") + select.order + QLatin1Char(' ');
+    if (select.top >= 0)
+        sql += dialect.limitClause(select.top);
+    return sql;
+}
+
+bool IsRowLimitText(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+BoundText BindParameters(const QString &sql, const QVariantList &positional,
+                         const QHash<QString, QVariant> &named)
+{
+    BoundText out;
+    out.sql.reserve(sql.size());
+    qsizetype nextPositional = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        qsizetype end = i + 1;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            end = skipQuoted(sql, i, c);
+        } else if (c == QLatin1Char('[')) {
+            end = skipQuoted(sql, i, QLatin1Char(']'));
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            const qsizetype eol = sql.indexOf(QLatin1Char('\n'), i);
+            end = eol < 0 ? n : eol;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            end = close < 0 ? n : close + 2;
+        } else if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
+            end = i + 2;
+        } else if (c == QLatin1Char('?')) {
+            out.sql += c;
+            out.binds.append(nextPositional < positional.size() ? positional.at(nextPositional)
+                                                                : QVariant());
+            ++nextPositional;
+            ++i;
+            continue;
+        } else if (c == QLatin1Char(':') && i + 1 < n
+                   && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
+                   && (i == 0 || !isNameChar(sql.at(i - 1)))) {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(sql.at(j)))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+            out.sql += QLatin1Char('?');
+            out.binds.append(named.value(name));
+            i = j;
+            continue;
+        }
+        out.sql += QStringView(sql).mid(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+std::optional<QList<OrderTerm>> ParseOrderList(const QString &order)
+{
+    static const QRegularExpression term(
+        QStringLiteral("^\\s*(?:\\[([A-Za-z_][A-Za-z0-9_]*)\\]|([A-Za-z_][A-Za-z0-9_]*))"
+                       "(?:\\s+(ASC|DESC))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<OrderTerm> terms;
+    if (order.trimmed().isEmpty())
+        return terms;
+    for (const QString &part : order.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch match = term.match(part);
+        if (!match.hasMatch())
+            return std::nullopt;
+        const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        const QString upperName = name.toUpper();
+        if (upperName == QLatin1String("ASC") || upperName == QLatin1String("DESC"))
+            return std::nullopt;
+        terms.append({upperName,
+                      match.captured(3).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0});
+    }
+    return terms;
+}
+
+QString OrderByText(const QList<OrderTerm> &terms)
+{
+    QStringList parts;
+    for (const OrderTerm &t : terms)
+        parts.append(bracketed(t.column) + (t.descending ? QLatin1String(" DESC") : QString()));
+    return parts.join(QLatin1String(", "));
+}
+
+QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms,
+                        const QVariantList &last, QVariantList *binds)
+{
+    QStringList disjuncts;
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        const OrderTerm &t = terms.at(i);
+        const QString column = bracketed(t.column);
+        const bool nullsFirst
+            = t.descending ? !dialect.nullsFirstAscending() : dialect.nullsFirstAscending();
+        const QVariant &value = last.at(i);
+        QString after;
+        QVariantList afterBinds;
+        if (value.isNull()) {
+            if (!nullsFirst)
+                continue; // nothing sorts after NULL in this column
+            after = column + QLatin1String(" IS NOT NULL");
+        } else {
+            const QString op = t.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
+            after = nullsFirst || t.notNull ? column + op
+                                            : QLatin1Char('(') + column + op + QLatin1String(" OR ")
+                                                  + column + QLatin1String(" IS NULL)");
+            afterBinds.append(value);
+        }
+        QStringList conjuncts;
+        for (qsizetype j = 0; j < i; ++j) {
+            const QString earlier = bracketed(terms.at(j).column);
+            if (last.at(j).isNull()) {
+                conjuncts.append(earlier + QLatin1String(" IS NULL"));
+            } else {
+                conjuncts.append(earlier + QLatin1String(" = ?"));
+                binds->append(last.at(j));
+            }
+        }
+        conjuncts.append(after);
+        binds->append(afterBinds);
+        disjuncts.append(conjuncts.size() == 1
+                             ? conjuncts.first()
+                             : QLatin1Char('(') + conjuncts.join(QLatin1String(" AND "))
+                                   + QLatin1Char(')'));
+    }
+    if (disjuncts.isEmpty())
+        return QStringLiteral("1 = 0");
+    return disjuncts.join(QLatin1String(" OR "));
+}
+
+QString BlockSelect(const SqlDialect &dialect, const SelectSpec &select,
+                    const QString &extraCondition, const QString &orderBy, int limit)
+{
+    QString sql = select.distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    sql += dialect.topClause(limit);
+    sql += select.columns.isEmpty() ? QStringLiteral("*") : select.columns;
+    sql += QLatin1String(" FROM ") + select.from + whereText(select, extraCondition);
+    if (!orderBy.isEmpty())
+        sql += QLatin1String(" ORDER BY ") + orderBy;
+    sql += dialect.limitClause(limit);
+    return sql;
+}
+
+QString CountSelect(const SqlDialect &, const SelectSpec &select)
+{
+    if (select.distinct) {
+        return QLatin1String("SELECT COUNT(*) FROM (SELECT DISTINCT ")
+               + (select.columns.isEmpty() ? QStringLiteral("*") : select.columns)
+               + QLatin1String(" FROM ") + select.from + whereText(select, {})
+               + QLatin1String(") DDSET_COUNT");
+    }
+    return QLatin1String("SELECT COUNT(*) FROM ") + select.from + whereText(select, {});
+}

@@ -1,0 +1,159 @@
+#include "core/db/SqliteFunctions.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <optional>
+
+namespace {
+
+QString textArg(sqlite3_value *value)
+{
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QString::fromUtf8(bytes, sqlite3_value_bytes(value));
+}
+
+void resultText(sqlite3_context *context, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+int turkishCompare(void *, int leftSize, const void *left, int rightSize, const void *right)
+{
+    static thread_local QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Turkish, QLocale::Turkey)};
+        c.setCaseSensitivity(Qt::CaseSensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    const QString a = QString::fromUtf8(static_cast<const char *>(left), leftSize);
+    const QString b = QString::fromUtf8(static_cast<const char *>(right), rightSize);
+    const int order = collator.compare(a, b);
+    if (order != 0)
+        return order;
+    // Equal for the collator but different texts still need a fixed order.
+    return a.compare(b);
+}
+
+void turkishUpper(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    resultText(context, turkish.toUpper(textArg(argv[0])));
+}
+
+void addMonths(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QDateTime start = FromSqliteDateText(textArg(argv[0]));
+    if (!start.isValid()) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int months = sqlite3_value_int(argv[1]);
+    resultText(context, ToSqliteDateText(QDateTime(start.date().addMonths(months), start.time())));
+}
+
+} // namespace
+
+bool RegisterSqliteExtensions(QSqlDatabase &db, QString *error)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        if (error)
+            *error = QStringLiteral("SQLite bağlantısına erişilemedi");
+        return false;
+    }
+    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.data());
+    if (!raw) {
+        if (error)
+            *error = QStringLiteral("SQLite bağlantısı açık değil");
+        return false;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    int rc = sqlite3_create_collation(raw, "TR", SQLITE_UTF8, nullptr, turkishCompare);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(raw, "TRUPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     nullptr, turkishUpper, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(raw, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     nullptr, addMonths, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(raw));
+        return false;
+    }
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
+    return true;
+}
+
+QString ToSqliteDateText(const QDateTime &value)
+{
+    if (!value.isValid())
+        return {};
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString ToSqliteDateText(const QDate &value)
+{
+    if (!value.isValid())
+        return {};
+    return value.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1String(" 00:00:00");
+}
+
+namespace {
+
+// Digits at [from, from + count) as a number; -1 when any is not a digit.
+int sqliteDigits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The stored form "yyyy-MM-dd HH:mm:ss" (or with "T") read without the general date parser,
+// which is slow enough to dominate reading a list.
+std::optional<QDateTime> fastSqliteDateTime(const QString &t)
+{
+    if (t.size() != 19 || t.at(4) != u'-' || t.at(7) != u'-'
+        || (t.at(10) != u' ' && t.at(10) != u'T') || t.at(13) != u':' || t.at(16) != u':')
+        return std::nullopt;
+    const QDate date(sqliteDigits(t, 0, 4), sqliteDigits(t, 5, 2), sqliteDigits(t, 8, 2));
+    const QTime time(sqliteDigits(t, 11, 2), sqliteDigits(t, 14, 2), sqliteDigits(t, 17, 2));
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time);
+}
+
+} // namespace
+
+QDateTime FromSqliteDateText(const QString &text)
+{
+    if (const std::optional<QDateTime> fast = fastSqliteDateTime(text))
+        return *fast;
+    const QString t = text.trimmed();
+    if (t.size() == 10)
+        return QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    QDateTime value = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!value.isValid())
+        value = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    return value;
+}
