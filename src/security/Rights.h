@@ -20,7 +20,8 @@ QString MenuKey(const QString &caption);
 
 // Whether the holder (a group code, or a user without a group) has the right on the form. A row
 // of the holder for the form decides (a grant among duplicate rows wins); without a row the
-// signed-in user's level decides.
+// signed-in user's level decides. When the rows cannot be read the right is refused and the
+// error reported.
 bool HasFormRight(const QString &holder, const QString &caption, FormRight right);
 
 // A right from the holder's row of the form's menu (caption + " Menu"), by the column of
