@@ -116,11 +116,13 @@ void TFDM::createSchema()
         EnsureView(view.version, view.name, view.body, true, false);
     RunOnce(first, QStringLiteral("Merkez Kasa Ekle"),
             [] { return EnsureMainCashDesk(*FSDM->DB); });
-    // Lists sorted by name read these indexes in order.
+    // Lists sorted by name read these indexes in order (the member list is the guests with
+    // DEREVOZIRA = 1).
+    const QStringList members{QStringLiteral("DEREVOZIRA")};
     EnsureTurkishSortIndex(*FSDM->DB, QStringLiteral("IX_MISAFIR_SOYAD_TR"),
-                           QStringLiteral("MISAFIR"), QStringLiteral("SOYAD"));
+                           QStringLiteral("MISAFIR"), QStringLiteral("SOYAD"), members);
     EnsureTurkishSortIndex(*FSDM->DB, QStringLiteral("IX_MISAFIR_AD_TR"), QStringLiteral("MISAFIR"),
-                           QStringLiteral("AD"));
+                           QStringLiteral("AD"), members);
     EnsureTurkishSortIndex(*FSDM->DB, QStringLiteral("IX_KPM_CARI_UNVANI_TR"),
                            QStringLiteral("KPM_CARI"), QStringLiteral("UNVANI"));
 }

@@ -217,14 +217,19 @@ bool RemoveSqliteCollations(TVorlindDB &db, QString *error)
 }
 
 bool EnsureTurkishSortIndex(TVorlindDB &db, const QString &index, const QString &table,
-                            const QString &column)
+                            const QString &column, const QStringList &filteredBy)
 {
-    if (!SqlDialect::isPlainIdentifier(index) || !SqlDialect::isPlainIdentifier(table)
-        || !SqlDialect::isPlainIdentifier(column))
-        return false;
+    for (const QString &name : filteredBy + QStringList{index, table, column}) {
+        if (!SqlDialect::isPlainIdentifier(name))
+            return false;
+    }
     const SqlDialect &dialect = db.dialect();
     const QString key = dialect.turkishSortKey(column);
-    const QString columns = key.isEmpty() ? column : key + QStringLiteral(", ") + column;
+    QStringList parts = filteredBy;
+    if (!key.isEmpty())
+        parts.append(key);
+    parts.append(column);
+    const QString columns = parts.join(QStringLiteral(", "));
     SqlQuery query(db);
     return query.exec(CreateIndexIfMissingSql(dialect, index, table, columns, false));
 }

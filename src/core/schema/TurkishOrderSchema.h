@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TVorlindDB;
 
@@ -18,6 +19,7 @@ bool RemoveSqliteCollations(TVorlindDB &db, QString *error);
 QString WithoutTurkishCollation(const QString &sql);
 
 // The index `index` on `table` that serves lists sorted by the text column `column` the
-// Turkish way (on SQLite over the Turkish sort key and the column); created when missing.
+// Turkish way (on SQLite over the Turkish sort key and the column), for lists filtered by
+// equality on the columns `filteredBy` (which lead the index); created when missing.
 bool EnsureTurkishSortIndex(TVorlindDB &db, const QString &index, const QString &table,
-                            const QString &column);
+                            const QString &column, const QStringList &filteredBy = {});
