@@ -4,6 +4,8 @@
 // On SQLite the program sorts by the Turkish sort key (the file keeps no collation); the index
 // on that key serves its ORDER BY. The last line shows the opening without that index.
 
+#include "LargeData.h"
+
 #include "core/dataset/DDSet.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
@@ -15,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,27 +44,15 @@ double median(const std::function<double()> &once)
     return medianOf(times);
 }
 
-QString maintenanceRun(const QString &server, const QString &sql)
-{
-    TVorlindDB maintenance(QStringLiteral("bench-members-maintenance"));
-    maintenance.setParams({DatabaseBackend::PostgreSQL,
-                           server,
-                           QStringLiteral("postgres"),
-                           {},
-                           QStringLiteral("postgres")});
-    SqlQuery query(maintenance);
-    return query.exec(sql) ? QString() : query.failure().text;
-}
-
 // A company database made by the shipped script, with `kMembers` members of Turkish surnames.
 QString createCompany(TVorlindDB &db, bool postgres, const QString &server, const QString &folder,
                       const QString &name)
 {
     if (postgres) {
-        maintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        MaintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
         db.setParams({DatabaseBackend::PostgreSQL, server, QStringLiteral("postgres"), {}, name});
         for (const QString &sql : db.dialect().createDatabaseSql(name)) {
-            const QString error = maintenanceRun(server, sql);
+            const QString error = MaintenanceRun(server, sql);
             if (!error.isEmpty())
                 return error;
         }
@@ -226,7 +215,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
         db.close();
     }
     if (postgres)
-        maintenanceRun(server,
+        MaintenanceRun(server,
                        QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
     return true;
 }
@@ -236,15 +225,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir folder;
-    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
     std::printf("The member list sorted by surname, %d members: median of %d runs. raw: a plain "
                 "QSqlQuery over an index of the column, in the database's own order.\n\n",
                 kMembers, kRepetitions);
-    bool ok = runBackend(false, server, folder.path());
-    if (server.isEmpty())
-        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
-    else
-        ok = runBackend(true, server, folder.path()) && ok;
-    return ok ? 0 : 1;
+    return RunOnBothBackends(runBackend);
 }

@@ -143,16 +143,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ApplyProgramLook();
     UseCachedLocalTimeZone();
-    QTemporaryDir folder;
-    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
     std::printf("Opening the standard form on a list until its first screen is painted: median of "
                 "%d runs.\nraw: QSqlQuery reading the %d rows of that screen in key order, each "
                 "value turned into text.\n\n",
                 kRepetitions, kScreenRows);
-    bool ok = runBackend(false, server, folder.path());
-    if (server.isEmpty())
-        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
-    else
-        ok = runBackend(true, server, folder.path()) && ok;
-    return ok ? 0 : 1;
+    return RunOnBothBackends(runBackend);
 }

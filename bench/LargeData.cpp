@@ -5,10 +5,11 @@
 #include "core/db/VorlindDB.h"
 
 #include <QDate>
+#include <QTemporaryDir>
 
-namespace {
+#include <cstdio>
 
-QString maintenanceRun(const QString &server, const QString &sql)
+QString MaintenanceRun(const QString &server, const QString &sql)
 {
     TVorlindDB maintenance(QStringLiteral("bench-maintenance"));
     maintenance.setParams({DatabaseBackend::PostgreSQL,
@@ -23,15 +24,26 @@ QString maintenanceRun(const QString &server, const QString &sql)
     return query.exec(sql) ? QString() : query.failure().text;
 }
 
-} // namespace
+int RunOnBothBackends(
+    const std::function<bool(bool postgres, const QString &server, const QString &folder)> &backend)
+{
+    QTemporaryDir folder;
+    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
+    bool ok = backend(false, server, folder.path());
+    if (server.isEmpty())
+        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
+    else
+        ok = backend(true, server, folder.path()) && ok;
+    return ok ? 0 : 1;
+}
 
 QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
                           const QString &folder, const QString &name)
 {
     if (postgres) {
-        maintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        MaintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
         const QString error
-            = maintenanceRun(server, QStringLiteral("CREATE DATABASE %1").arg(name));
+            = MaintenanceRun(server, QStringLiteral("CREATE DATABASE %1").arg(name));
         if (!error.isEmpty())
             return error;
         db.setParams({DatabaseBackend::PostgreSQL, server, QStringLiteral("postgres"), {}, name});
@@ -46,7 +58,7 @@ QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
 
 void DropBenchDatabase(const QString &server, const QString &name)
 {
-    maintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    MaintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 QString CreateBenchTable(TVorlindDB &db, int rows)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TVorlindDB;
 
 // The benchmarks' large table BENCH_LISTE: an identity key and a few columns of each kind,
@@ -14,3 +16,9 @@ QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
                           const QString &folder, const QString &name);
 // Removes a PostgreSQL database made by OpenBenchDatabase.
 void DropBenchDatabase(const QString &server, const QString &name);
+// Runs a statement on the PostgreSQL server's maintenance database; the error text, or empty.
+QString MaintenanceRun(const QString &server, const QString &sql);
+// Runs `backend` on SQLite, then on the PostgreSQL server of $DEREVOZIRA_TEST_PG when one is set
+// (each in a temporary folder for its files); the exit code of the benchmark.
+int RunOnBothBackends(const std::function<bool(bool postgres, const QString &server,
+                                               const QString &folder)> &backend);

@@ -1,5 +1,7 @@
 #include "core/Secrets.h"
 
+#include "core/Formats.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -8,15 +10,7 @@ namespace {
 // Turkish letters folded to ASCII, then upper case: "Şifresi" -> "SIFRESI".
 QString folded(const QString &text)
 {
-    static const QString from = QStringLiteral("çÇşŞıİğĞüÜöÖ");
-    static const QString to = QStringLiteral("cCsSiIgGuUoO");
-    QString out = text;
-    for (QChar &c : out) {
-        const qsizetype at = from.indexOf(c);
-        if (at >= 0)
-            c = to.at(at);
-    }
-    return out.toUpper();
+    return FoldTurkish(text).toUpper();
 }
 
 const QStringList &secretColumnNames()

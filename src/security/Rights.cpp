@@ -74,19 +74,6 @@ int RightLevelThreshold(FormRight right)
     return 0;
 }
 
-QString FoldTurkish(const QString &text)
-{
-    static const QString from = QStringLiteral("çÇşŞıİğĞüÜöÖ");
-    static const QString to = QStringLiteral("cCsSiIgGuUoO");
-    QString folded = text;
-    for (QChar &c : folded) {
-        const qsizetype at = from.indexOf(c);
-        if (at >= 0)
-            c = to.at(at);
-    }
-    return folded;
-}
-
 QString FormKey(const QString &caption)
 {
     QString key = FoldTurkish(caption);

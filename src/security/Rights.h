@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Formats.h" // FoldTurkish
+
 #include <QString>
 
 // The kinds of right a USERD row holds for a form, with the level a user needs when the rights
@@ -13,7 +15,6 @@ int RightLevelThreshold(FormRight right);
 
 // Form captions are compared folded: the twelve Turkish letters become their ASCII
 // counterparts, then ASCII upper case ("Cari Hesap Detayı" -> "CARI HESAP DETAYI").
-QString FoldTurkish(const QString &text);
 QString FormKey(const QString &caption);
 // The key of a form's menu rights: the folded caption + " MENU".
 QString MenuKey(const QString &caption);

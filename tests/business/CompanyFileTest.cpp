@@ -77,9 +77,9 @@ TEST_P(CompanyFileTest, TheStockSqliteToolReadsTheCompanyFile)
     addMember(1, QStringLiteral("Ayşe"), QStringLiteral("Şahin"));
     addMember(2, QStringLiteral("Can"), QStringLiteral("Çelik"));
     const QString file = m_sdm->DB->params().database;
-    const StockSqliteRun check = RunStockSqlite(file, QStringLiteral("PRAGMA integrity_check;"));
-    ASSERT_TRUE(check.found) << "the sqlite3 tool is missing: run scripts/install-deps";
-    EXPECT_EQ(check.output, QStringLiteral("ok"));
+    ExpectStockToolFindsTheFileIntact(file);
+    if (HasFatalFailure())
+        return;
 
     const StockSqliteRun members = RunStockSqlite(
         file, QStringLiteral("SELECT SOYAD FROM MISAFIR WHERE SOYAD >= 'A' AND AD <> 'X' "

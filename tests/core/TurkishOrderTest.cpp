@@ -159,9 +159,9 @@ TEST(TurkishOrder, AnOldCompanyFileLosesTheCollationAndKeepsEverythingElse)
     EXPECT_TRUE(RemoveSqliteCollations(*db, &error)) << error.toStdString();
     db->close();
 
-    const StockSqliteRun check = RunStockSqlite(file, QStringLiteral("PRAGMA integrity_check;"));
-    ASSERT_TRUE(check.found) << "the sqlite3 tool is missing: run scripts/install-deps";
-    EXPECT_EQ(check.output, QStringLiteral("ok"));
+    ExpectStockToolFindsTheFileIntact(file);
+    if (HasFatalFailure())
+        return;
     const StockSqliteRun read = RunStockSqlite(
         file, QStringLiteral("SELECT SOYAD FROM MISAFIR WHERE SOYAD > 'A' ORDER BY SOYAD;"
                              "SELECT COUNT(*) FROM QKPM_CARIISLEM; SELECT KODU FROM CARI;"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -28,4 +30,12 @@ inline StockSqliteRun RunStockSqlite(const QString &file, const QString &sql)
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.output = QString::fromUtf8(process.readAll()).trimmed();
     return run;
+}
+
+// The stock tool's integrity check of the file passes.
+inline void ExpectStockToolFindsTheFileIntact(const QString &file)
+{
+    const StockSqliteRun check = RunStockSqlite(file, QStringLiteral("PRAGMA integrity_check;"));
+    ASSERT_TRUE(check.found) << "the sqlite3 tool is missing: run scripts/install-deps";
+    EXPECT_EQ(check.output, QStringLiteral("ok"));
 }
