@@ -1,4 +1,5 @@
 #include "core/net/FtpClient.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,6 @@ namespace {
 const QString Python = QStringLiteral("/usr/bin/python3");
 const QString User = QStringLiteral("guncelle");
 const QString Password = QStringLiteral("Ftp-Gizli.77");
-
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
 
 bool accepts(int port)
 {
@@ -69,7 +57,7 @@ protected:
         if (QProcess::execute(Python, {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")})
             != 0)
             GTEST_SKIP() << "pyftpdlib is not installed for " << Python.toStdString();
-        m_port = freePort();
+        m_port = FreeLoopbackPort();
         m_server.start(Python,
                        {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
                         QStringLiteral("127.0.0.1"), QStringLiteral("-p"), QString::number(m_port),

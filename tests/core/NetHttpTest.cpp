@@ -9,11 +9,6 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
 
 // Every message Qt logs while it lives.
@@ -38,20 +33,6 @@ private:
     static inline QStringList s_lines;
     QtMessageHandler m_previous;
 };
-
-// A port on which nothing listens.
-int closedPort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
 
 class ScopedEnv
 {
@@ -136,7 +117,7 @@ TEST(HttpClient, RedirectsAreFollowedOnlyToWebAddresses)
 TEST(HttpClient, UnreachableAndSlowServersFailWithinTheirTimeOut)
 {
     const NetResult refused
-        = HttpGet(QUrl(QStringLiteral("http://127.0.0.1:%1/a").arg(closedPort())));
+        = HttpGet(QUrl(QStringLiteral("http://127.0.0.1:%1/a").arg(FreeLoopbackPort())));
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.failure, NetFailure::Connect);
     EXPECT_TRUE(refused.error.startsWith(QStringLiteral("Sunucuya bağlanılamadı")))
@@ -181,8 +162,8 @@ TEST(HttpClient, CredentialsTravelAsOptionsAndAreNeverShownOrLogged)
     EXPECT_FALSE(requests.first().target.contains("kurcu"));
 
     const NetResult missing = HttpGet(withUser.adjusted(QUrl::RemovePath), options);
-    const NetResult refused = HttpGet(
-        QUrl(QStringLiteral("http://kurcu:%1@127.0.0.1:%2/").arg(password).arg(closedPort())));
+    const NetResult refused = HttpGet(QUrl(
+        QStringLiteral("http://kurcu:%1@127.0.0.1:%2/").arg(password).arg(FreeLoopbackPort())));
     for (const NetResult *r : {&given, &inUrl, &missing, &refused}) {
         EXPECT_FALSE(r->url.contains(password)) << r->url.toStdString();
         EXPECT_FALSE(r->error.contains(password)) << r->error.toStdString();
@@ -197,7 +178,8 @@ TEST(HttpClient, LoopbackAddressesNeverGoThroughAProxy)
 {
     LocalHttpServer server;
     server.serve("/yerel", {200, "text/plain", "dogrudan"});
-    const QByteArray deadProxy = QStringLiteral("http://127.0.0.1:%1").arg(closedPort()).toLatin1();
+    const QByteArray deadProxy
+        = QStringLiteral("http://127.0.0.1:%1").arg(FreeLoopbackPort()).toLatin1();
     ScopedEnv http("http_proxy", deadProxy);
     ScopedEnv upper("HTTP_PROXY", deadProxy);
     ScopedEnv all("ALL_PROXY", deadProxy);

@@ -42,6 +42,19 @@ void sendAll(int socket, const QByteArray &data)
 
 } // namespace
 
+int FreeLoopbackPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+}
+
 LocalHttpServer::LocalHttpServer()
 {
     m_listener = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -27,7 +27,8 @@ public:
             , body(body)
             , delayMs(delayMs)
             , headers(headers)
-        {}
+        {
+        }
         int status;
         QByteArray contentType;
         QByteArray body;
@@ -63,3 +64,6 @@ private:
     QList<Request> m_requests;
     std::thread m_thread;
 };
+
+// A loopback port on which nothing listens at the moment of the call.
+int FreeLoopbackPort();

@@ -113,12 +113,6 @@ CurlHandle::~CurlHandle()
     curl_easy_cleanup(m_curl);
 }
 
-void CurlHandle::reset()
-{
-    if (m_curl)
-        curl_easy_reset(m_curl);
-}
-
 QUrl WithoutUserInfo(const QUrl &url, NetCredentials *credentials)
 {
     if (credentials && credentials->isEmpty() && !url.userInfo().isEmpty()) {
@@ -164,6 +158,12 @@ CurlTransfer::CurlTransfer(const CurlHandle &handle, const QUrl &url, const NetO
         curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_user.constData());
         curl_easy_setopt(m_curl, CURLOPT_PASSWORD, m_password.constData());
     }
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    // Open connections stay in the multi handle for the next transfer.
+    curl_easy_reset(m_curl);
 }
 
 void CurlTransfer::collectBody(QByteArray *body)

@@ -25,8 +25,6 @@ public:
 
     CURL *get() const { return m_curl; }
     CURLM *multi() const { return m_multi; }
-    // Clears the options of the last transfer; open connections stay for reuse.
-    void reset();
 
 private:
     CURL *m_curl;
@@ -38,6 +36,10 @@ class CurlTransfer
 {
 public:
     CurlTransfer(const CurlHandle &handle, const QUrl &url, const NetOptions &options);
+    // Clears the handle's options, which point into this run.
+    ~CurlTransfer();
+    CurlTransfer(const CurlTransfer &) = delete;
+    CurlTransfer &operator=(const CurlTransfer &) = delete;
 
     // Where a body goes: memory (limited by maxBytes) or a device.
     void collectBody(QByteArray *body);
@@ -47,8 +49,6 @@ public:
 
     // Runs the transfer and describes its outcome (the HTTP status is the caller's to judge).
     NetResult perform();
-
-    CURL *curl() const { return m_curl; }
 
 private:
     static size_t writeToMemory(char *data, size_t size, size_t count, void *self);

@@ -100,19 +100,12 @@ QUrl FtpClient::urlOf(const QString &path, bool folder) const
     return url;
 }
 
-void FtpClient::prepare()
-{
-    // Options of the last call go; the logged-in connection stays.
-    m_handle->reset();
-}
-
 NetResult FtpClient::command(const QStringList &commands)
 {
     for (const QString &c : commands) {
         if (HasControlCharacters(c))
             return badPath(c);
     }
-    prepare();
     CurlTransfer transfer(*m_handle, urlOf(QString(), true), m_options);
     setFtpOptions(m_handle->get());
     curl_slist *list = commandList(commands);
@@ -139,7 +132,6 @@ NetResult FtpClient::get(const QString &remotePath, const QString &localFile)
     QSaveFile file(localFile);
     if (!file.open(QIODevice::WriteOnly))
         return refused(NetFailure::Local, QStringLiteral("Yerel dosya yazılamadı: ") + localFile);
-    prepare();
     CurlTransfer transfer(*m_handle, urlOf(remote, false), m_options);
     setFtpOptions(m_handle->get());
     transfer.writeTo(&file);
@@ -163,7 +155,6 @@ NetResult FtpClient::put(const QString &localFile, const QString &remotePath, bo
     QFile file(localFile);
     if (!file.open(QIODevice::ReadOnly))
         return refused(NetFailure::Local, QStringLiteral("Yerel dosya okunamadı: ") + localFile);
-    prepare();
     CurlTransfer transfer(*m_handle, urlOf(remote, false), m_options);
     setFtpOptions(m_handle->get());
     curl_slist *folders = nullptr;
@@ -185,7 +176,6 @@ NetResult FtpClient::put(const QString &localFile, const QString &remotePath, bo
 
 NetResult FtpClient::runListing(const QString &folder, const char *verb, QByteArray *listing)
 {
-    prepare();
     CurlTransfer transfer(*m_handle, urlOf(folder, true), m_options);
     setFtpOptions(m_handle->get());
     curl_easy_setopt(m_handle->get(), CURLOPT_CUSTOMREQUEST, verb);

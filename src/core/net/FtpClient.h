@@ -52,7 +52,6 @@ private:
     // Protocol commands sent after the log-in; a leading "*" lets a failing command pass.
     NetResult command(const QStringList &commands);
     NetResult runListing(const QString &folder, const char *verb, QByteArray *listing);
-    void prepare();
 
     FtpSite m_site;
     NetOptions m_options;
