@@ -11,6 +11,7 @@
 #include "core/ui/DatabaseDialog.h"
 #include "program/CommandLine.h"
 #include "program/Commands.h"
+#include "reports/ui/ReportWindows.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char *argv[])
     TFDM fdm;
     RegisterStandardFormCommands();
     RegisterMemberForms();
+    RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);
     window.showAtStart();
