@@ -192,12 +192,13 @@ bool WriteWorkbook(ReportRows &rows, const QString &path, const WorkbookLayout &
     const int columns = std::max<int>(int(fields.size()), 1);
     const lxw_col_t last = lxw_col_t(columns - 1);
 
+    // Rows go out in order: each row is written to disk once the next one starts.
     worksheet_set_row(sheet, 0, LXW_DEF_ROW_HEIGHT, f.small);
-    worksheet_set_row(sheet, 1, LXW_DEF_ROW_HEIGHT, f.small);
     worksheet_write_string(sheet, 0, 0, "Vorlind", f.small);
     if (last > 0)
         worksheet_write_string(sheet, 0, last, utf8(ShortDateText(layout.now.date())).constData(),
                                f.smallRight);
+    worksheet_set_row(sheet, 1, LXW_DEF_ROW_HEIGHT, f.small);
     worksheet_write_string(sheet, 1, 0, cellText(layout.companyTitle).constData(), f.small);
     if (last > 0)
         worksheet_write_string(sheet, 1, last, utf8(ShortTimeText(layout.now.time())).constData(),
