@@ -82,8 +82,11 @@ QList<ListLayoutColumn> GridLayoutColumns(const DataGrid &grid)
         if (column < 0 || grid.isColumnHidden(column) || column >= dataSet->fieldCount())
             continue;
         const TField *field = dataSet->field(column);
-        columns.append({field->name(), model->headerData(column, Qt::Horizontal).toString(),
-                        grid.columnWidth(column), field->kind()});
+        // The width the form gives the column; the one on screen when it gives none.
+        const GridColumn *spec = grid.gridModel() ? grid.gridModel()->columnSpec(column) : nullptr;
+        const int width = spec && spec->width > 0 ? spec->width : grid.columnWidth(column);
+        columns.append({field->name(), model->headerData(column, Qt::Horizontal).toString(), width,
+                        field->kind()});
     }
     return columns;
 }
