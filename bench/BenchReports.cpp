@@ -23,9 +23,7 @@
 #include <QPrinter>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -48,27 +46,16 @@ double milliseconds(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// Peak resident memory of the process in kB, measured from the last reset.
-long peakMemoryKb()
+// A memory figure of the process from /proc/self/status in kB ("VmHWM:" the peak since the
+// last reset, "VmRSS:" now); -1 when it cannot be read.
+long memoryKb(const QByteArray &key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-long currentMemoryKb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
@@ -90,12 +77,6 @@ struct ReportTimes
 };
 
 constexpr int kRepetitions = 5;
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double rawReport(TVorlindDB &db, const QString &sql)
 {
@@ -147,8 +128,8 @@ ReportTimes measureReport(TVorlindDB &db, int rows, const QString &folder)
         raws.push_back(rawReport(db, sql));
         expands.push_back(expandedReport(db, sql, &text));
     }
-    times.raw = medianOf(raws);
-    times.expand = medianOf(expands);
+    times.raw = MedianOf(raws);
+    times.expand = MedianOf(expands);
     times.lines = text.lines.size();
 
     QElapsedTimer timer;
@@ -161,7 +142,7 @@ ReportTimes measureReport(TVorlindDB &db, int rows, const QString &folder)
         sink = sink + window.grab().width() + window.M->pageStarts().size();
         screens.push_back(milliseconds(timer));
     }
-    times.screen = medianOf(screens);
+    times.screen = MedianOf(screens);
 
     timer.restart();
     {
@@ -207,14 +188,14 @@ void measureWorkbook(TVorlindDB &db, const QString &folder, const char *name)
     layout.sheetName = QStringLiteral("Bench");
     layout.title = QStringLiteral("Bench");
     layout.now = QDateTime::currentDateTime();
-    const long before = currentMemoryKb();
+    const long before = memoryKb("VmRSS:");
     resetPeakMemory();
     QString error;
     timer.restart();
     const bool written
         = WriteWorkbook(rows, folder + QStringLiteral("/bench.xlsx"), layout, &error);
     const double write = milliseconds(timer);
-    const long peak = peakMemoryKb();
+    const long peak = memoryKb("VmHWM:");
     std::printf(
         "%-10s xlsx 100000 x 10: raw read %8.1f ms   data set read %8.1f ms   written %8.1f ms "
         "(read + write x%.1f raw)%s\n"
@@ -271,14 +252,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ApplyProgramLook();
     UseCachedLocalTimeZone();
-    QTemporaryDir folder;
-    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
     std::printf("Text reports with 10 groups and their totals, and a spreadsheet export.\n"
                 "raw: QSqlQuery reading the same rows and padding each value into its column.\n\n");
-    bool ok = runBackend(false, server, folder.path());
-    if (server.isEmpty())
-        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
-    else
-        ok = runBackend(true, server, folder.path()) && ok;
-    return ok ? 0 : 1;
+    return RunOnBenchBackends(runBackend);
 }

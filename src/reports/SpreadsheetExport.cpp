@@ -106,21 +106,22 @@ QByteArray cellText(const QString &text)
     return utf8(text.left(32767));
 }
 
-void stopWithNothingToSend(TDDSet *dataSet)
+// A workbook of the data set in "EXPORT", named after the list (or "TEST" when Excel stays
+// closed), opened unless it stays closed.
+void exportWorkbook(TDDSet *dataSet, const QString &name, const QString &sheet,
+                    bool visibleFieldsOnly, bool keepClosed)
 {
     if (!dataSet || !dataSet->isActive())
         RaiseStop(TranslateText(QStringLiteral("Gönderilecek Kayıt Yok ! ")));
-}
-
-bool stationSwitchOn(const QString &key)
-{
-    return ReadStationConfig(QStringLiteral("Excel"), key, QStringLiteral("0"))
-           != QLatin1String("0");
-}
-
-void writeAndMaybeOpen(TDDSet *dataSet, const QString &path, const WorkbookLayout &layout,
-                       bool open)
-{
+    WorkbookLayout layout;
+    layout.sheetName = sheet;
+    layout.title = name;
+    layout.companyTitle = CompanyTitleText;
+    layout.now = QDateTime::currentDateTime();
+    layout.visibleFieldsOnly = visibleFieldsOnly;
+    layout.backgroundColours = Startup.excelBackgroundColours;
+    const QString path = ExportPath(keepClosed ? QStringLiteral("TEST") : WorksheetName(name),
+                                    QStringLiteral(".xlsx"));
     WaitCursor cursor;
     ShowWaitForm(TranslateText(QStringLiteral("Excel dosyası hazırlanıyor...")));
     DataSetRows rows(dataSet);
@@ -135,7 +136,7 @@ void writeAndMaybeOpen(TDDSet *dataSet, const QString &path, const WorkbookLayou
     HideWaitForm();
     if (!written)
         RaiseStop(error);
-    if (open)
+    if (!keepClosed)
         OpenExportedFile(path);
 }
 
@@ -296,36 +297,17 @@ void ExportListToExcel(TDDSet *dataSet, const QString &name)
         ExportListToCsv(sheet, dataSet);
         return;
     }
-    stopWithNothingToSend(dataSet);
-    const bool hidden = stationSwitchOn(QStringLiteral("Exceli acmadan kaydet"));
-    WorkbookLayout layout;
-    layout.sheetName = sheet;
-    layout.title = name;
-    layout.companyTitle = CompanyTitleText;
-    layout.now = QDateTime::currentDateTime();
-    layout.visibleFieldsOnly = true;
-    layout.backgroundColours = Startup.excelBackgroundColours;
-    writeAndMaybeOpen(dataSet,
-                      hidden ? ExportPath(QStringLiteral("TEST"), QStringLiteral(".xlsx"))
-                             : ExportPath(sheet, QStringLiteral(".xlsx")),
-                      layout, !hidden);
+    const bool hidden
+        = ReadStationConfig(QStringLiteral("Excel"), QStringLiteral("Exceli acmadan kaydet"),
+                            QStringLiteral("0"))
+          != QLatin1String("0");
+    exportWorkbook(dataSet, name, sheet, true, hidden);
 }
 
 void ExportDataSetToExcel(TDDSet *dataSet, const QString &name)
 {
-    stopWithNothingToSend(dataSet);
     const bool hidden = ReadConfig(QStringLiteral("Excel"), QStringLiteral("Exceli Açmadan Kaydet"),
                                    QStringLiteral("0"))
                         != QLatin1String("0");
-    WorkbookLayout layout;
-    layout.sheetName = QStringLiteral("Vorlind");
-    layout.title = name;
-    layout.companyTitle = CompanyTitleText;
-    layout.now = QDateTime::currentDateTime();
-    layout.visibleFieldsOnly = false;
-    layout.backgroundColours = Startup.excelBackgroundColours;
-    writeAndMaybeOpen(dataSet,
-                      hidden ? ExportPath(QStringLiteral("TEST"), QStringLiteral(".xlsx"))
-                             : ExportPath(WorksheetName(name), QStringLiteral(".xlsx")),
-                      layout, !hidden);
+    exportWorkbook(dataSet, name, QStringLiteral("Vorlind"), false, hidden);
 }

@@ -117,6 +117,11 @@ TEST_P(ReportWindowTest, TheOutputWindowShowsTheTextWithItsPageBreaks)
     window.M->appendPlainText(QStringLiteral("ek"));
     EXPECT_EQ(window.currentLines().first(), QStringLiteral(" Satış Listesi"));
     EXPECT_EQ(window.currentLines().last(), QStringLiteral("ek"));
+    // The function keys work: F9 closes.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.M, Qt::Key_F9);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_P(ReportWindowTest, PagePrintingToPdf)
