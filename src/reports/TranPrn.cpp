@@ -35,10 +35,10 @@ int createJob(const QByteArray &printer, const QByteArray &title)
 
 } // namespace
 
-bool TTranPrn::fail(const Event &event, const char *message)
+bool TTranPrn::fail(const Event &event, const char *message, const QString &why)
 {
     m_lastError = QString::fromLatin1(message);
-    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    const QString reason = why.isEmpty() ? QString::fromUtf8(cupsLastErrorString()) : why;
     if (!reason.isEmpty())
         m_lastError += QStringLiteral(" (") + reason + QLatin1Char(')');
     if (event)
@@ -62,7 +62,7 @@ bool TTranPrn::Print()
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly)) {
         cancel();
-        return fail(OnOpenFileError, "Error:OpenFile!");
+        return fail(OnOpenFileError, "Error:OpenFile!", file.errorString());
     }
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.constData(), job, title.constData(),
                           CUPS_FORMAT_RAW, 1)

@@ -31,7 +31,8 @@ public:
     const QString &lastError() const { return m_lastError; }
 
 private:
-    bool fail(const Event &event, const char *message);
+    // Reports a failure with the print server's reason, or `why` when given.
+    bool fail(const Event &event, const char *message, const QString &why = QString());
 
     QString m_lastError;
 };

@@ -127,6 +127,7 @@ TFCikti::TFCikti(const QString &caption, const QStringList &lines, QWidget *pare
 
     setReportText(lines);
     resize(1000, 700);
+    setWindowState(windowState() | Qt::WindowMaximized);
     s_current = this;
 }
 
