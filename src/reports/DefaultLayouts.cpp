@@ -1,5 +1,6 @@
 #include "reports/DefaultLayouts.h"
 
+#include "reports/ExportFiles.h"
 #include "reports/ReportRows.h"
 
 #include "core/Prompts.h"
@@ -8,25 +9,8 @@
 #include "core/settings/Paths.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
-
-bool writeLayout(const QString &path, const QStringList &lines, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    for (const QString &line : lines)
-        file.write(line.toUtf8() + "\r\n");
-    if (!file.commit()) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
-}
 
 QString layoutPath(const QString &name)
 {
@@ -86,9 +70,9 @@ void CreateDefaultListLayout(const QList<ListLayoutColumn> &columns, const QStri
             shown.append(column);
     }
     QString error;
-    if (!writeLayout(path,
-                     DefaultListLayoutLines(shown, title, LanguageCode == QLatin1String("tr")),
-                     &error))
+    const QStringList lines
+        = DefaultListLayoutLines(shown, title, LanguageCode == QLatin1String("tr"));
+    if (!WriteTextLines(path, lines, "\r\n", &error))
         ShowInfo(error);
 }
 
@@ -106,6 +90,6 @@ void CreateDefaultRecordLayout(TDDSet *dataSet, const QString &formName)
             lines << name + QStringLiteral("       :        [") + name + QLatin1Char(']');
     }
     QString error;
-    if (!writeLayout(path, lines, &error))
+    if (!WriteTextLines(path, lines, "\r\n", &error))
         ShowInfo(error);
 }

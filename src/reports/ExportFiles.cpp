@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -44,4 +45,21 @@ void OpenExportedFile(const QString &path)
 void SetExportedFileOpener(std::function<void(const QString &path)> opener_)
 {
     opener() = std::move(opener_);
+}
+
+bool WriteTextLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd,
+                    QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    for (const QString &line : lines)
+        file.write(line.toUtf8() + lineEnd);
+    if (!file.commit()) {
+        *error = path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,3 +14,8 @@ QString ExportPath(const QString &name, const QString &extension);
 // opened; tests may install their own opener (an empty one restores the desktop's).
 void OpenExportedFile(const QString &path);
 void SetExportedFileOpener(std::function<void(const QString &path)> opener);
+
+// Writes the lines as UTF-8, each ended by `lineEnd`; the file is replaced only once it is
+// complete. False with the reason.
+bool WriteTextLines(const QString &path, const QStringList &lines, const QByteArray &lineEnd,
+                    QString *error);

@@ -1,5 +1,6 @@
 #include "reports/ui/Cikti.h"
 
+#include "reports/ExportFiles.h"
 #include "reports/PrinterCodes.h"
 #include "reports/RawPrint.h"
 #include "reports/ReportSession.h"
@@ -199,7 +200,7 @@ void TFCikti::saveText()
                         + TranslateText(QStringLiteral("Kaydedilsin mi ?"))))
         return;
     QString error;
-    if (!SaveTextLines(path, VisibleLines(currentLines()), &error))
+    if (!WriteTextLines(path, VisibleLines(currentLines()), "\n", &error))
         ShowError(error);
 }
 

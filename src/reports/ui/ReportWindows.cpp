@@ -1,5 +1,6 @@
 #include "reports/ui/ReportWindows.h"
 
+#include "reports/ExportFiles.h"
 #include "reports/RawPrint.h"
 #include "reports/SpreadsheetExport.h"
 #include "reports/TextReport.h"
@@ -36,7 +37,7 @@ public:
         if (path.isEmpty())
             return;
         QString error;
-        if (!SaveTextLines(path, lines, &error))
+        if (!WriteTextLines(path, lines, "\n", &error))
             ShowError(error);
     }
     void printRaw(const QStringList &lines, const PageHeadings &headings,

@@ -4,7 +4,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString AskTextFileToSave(QWidget *parent, const QString &suggestedName)
 {
@@ -19,20 +18,4 @@ QString AskTextFileToSave(QWidget *parent, const QString &suggestedName)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
-}
-
-bool SaveTextLines(const QString &path, const QStringList &lines, QString *error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    for (const QString &line : lines)
-        file.write(line.toUtf8() + '\n');
-    if (!file.commit()) {
-        *error = path + QStringLiteral(": ") + file.errorString();
-        return false;
-    }
-    return true;
 }

@@ -8,5 +8,3 @@ class QWidget;
 // The save dialog of text outputs: folder "Text" of the data folder (made when missing), filter
 // "Text|*.txt", extension ".txt" added when none is typed. Empty when cancelled.
 QString AskTextFileToSave(QWidget *parent, const QString &suggestedName = QString());
-// Writes the lines as UTF-8, one per line; false with the reason.
-bool SaveTextLines(const QString &path, const QStringList &lines, QString *error);
