@@ -10,7 +10,7 @@
 #include "reports/SpreadsheetExport.h"
 #include "reports/TextLayout.h"
 #include "reports/ui/Cikti.h"
-#include "reports/ui/PageBreakTextEdit.h"
+#include "reports/ui/ReportTextView.h"
 
 #include "core/Formats.h"
 #include "core/dataset/DDSet.h"

@@ -11,9 +11,9 @@
 #include "reports/TextReport.h"
 #include "reports/ui/Cikti.h"
 #include "reports/ui/DosCikti.h"
-#include "reports/ui/PageBreakTextEdit.h"
 #include "reports/ui/PrnComboBox.h"
 #include "reports/ui/PrnSetup.h"
+#include "reports/ui/ReportTextView.h"
 #include "reports/ui/ReportWindows.h"
 #include "support/DbFixture.h"
 #include "support/QtPrinters.h"
@@ -21,18 +21,20 @@
 #include "core/Session.h"
 #include "core/settings/Config.h"
 #include "core/settings/Paths.h"
+#include "core/settings/StartupSettings.h"
 #include "stdforms/ui/StdDev.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTextBlock>
 
 namespace {
 
@@ -98,30 +100,46 @@ TEST_P(ReportWindowTest, TheOutputWindowShowsTheTextWithItsPageBreaks)
     QApplication::processEvents();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("SATIS.RPR"));
     EXPECT_EQ(window.ESS->value(), 20);
-    EXPECT_TRUE(window.M->isReadOnly());
-    EXPECT_EQ(window.M->toPlainText(), VisibleLines(lines).join(QLatin1Char('\n')));
+    EXPECT_EQ(window.MEdit, nullptr);
+    EXPECT_EQ(window.M->lines(), VisibleLines(lines));
     EXPECT_EQ(window.M->pageStarts(), (QList<int>{20, 40}));
     // The dashed line is drawn where page 2 starts.
-    const QTextCursor start(window.M->document()->findBlockByNumber(20));
-    const int y = window.M->cursorRect(start).top();
+    const int y = window.M->lineTop(20);
     const QImage shot = window.M->viewport()->grab().toImage();
     bool dashed = false;
-    for (int row = std::max(0, y - 2); row <= y + 2 && row < shot.height(); ++row) {
+    for (int row = std::max(0, y - 1); row <= y + 1 && row < shot.height(); ++row) {
         for (int x = 0; x < shot.width(); ++x)
             dashed = dashed || shot.pixelColor(x, row) == QColor(0x4a, 0x7f, 0xb0);
     }
     EXPECT_TRUE(dashed);
-    // Raw printing sends the report's own lines, printer codes included, until the text changes.
+    // Lines are selected with the keyboard and copied.
+    window.M->setFocus();
+    QTest::keyClick(window.M, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(window.M, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(window.M, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              VisibleLines(lines).mid(0, 2).join(QLatin1Char('\n')));
+    // Raw printing sends the report's own lines, printer codes included.
     EXPECT_EQ(window.currentLines(), lines);
-    window.M->setReadOnly(false);
-    window.M->appendPlainText(QStringLiteral("ek"));
-    EXPECT_EQ(window.currentLines().first(), QStringLiteral(" Satış Listesi"));
-    EXPECT_EQ(window.currentLines().last(), QStringLiteral("ek"));
     // The function keys work: F9 closes.
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(window.M, Qt::Key_F9);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_P(ReportWindowTest, AnEditableOutputWindowPrintsWhatWasTyped)
+{
+    Startup.previewsLocked = false;
+    TFCikti window(QStringLiteral("SATIS.RPR"), reportLines(3));
+    Startup.previewsLocked = true;
+    window.show();
+    ASSERT_NE(window.MEdit, nullptr);
+    EXPECT_FALSE(window.M->isVisible());
+    EXPECT_EQ(window.currentLines(), reportLines(3));
+    window.MEdit->appendPlainText(QStringLiteral("ek"));
+    EXPECT_EQ(window.currentLines().first(), QStringLiteral(" Satış Listesi"));
+    EXPECT_EQ(window.currentLines().last(), QStringLiteral("ek"));
 }
 
 TEST_P(ReportWindowTest, PagePrintingToPdf)
@@ -294,7 +312,7 @@ TEST_P(ReportWindowTest, StandardFormsListAndExportThroughTheReports)
     OnNextModal([&shown](QWidget *dialog) {
         auto *window = qobject_cast<TFCikti *>(dialog);
         ASSERT_NE(window, nullptr);
-        shown = window->M->toPlainText().split(QLatin1Char('\n'));
+        shown = window->M->lines();
         window->close();
     });
     list->trigger();

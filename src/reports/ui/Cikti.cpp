@@ -5,8 +5,8 @@
 #include "reports/RawPrint.h"
 #include "reports/ReportSession.h"
 #include "reports/ui/DosCikti.h"
-#include "reports/ui/PageBreakTextEdit.h"
 #include "reports/ui/PagePrinter.h"
+#include "reports/ui/ReportTextView.h"
 #include "reports/ui/TextFileDialogs.h"
 
 #include "core/Codepage.h"
@@ -24,6 +24,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QShortcut>
@@ -93,13 +94,21 @@ TFCikti::TFCikti(const QString &caption, const QStringList &lines, QWidget *pare
     EFB->setRange(4, 72);
     ToolBar1->addWidget(EFB);
 
-    M = new PageBreakTextEdit(this);
+    M = new ReportTextView(this);
     M->setObjectName(QStringLiteral("M"));
-    M->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(M, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    QWidget *text = M;
+    if (!Startup.previewsLocked) {
+        MEdit = new QPlainTextEdit(this);
+        MEdit->setObjectName(QStringLiteral("MEdit"));
+        MEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        M->hide();
+        text = MEdit;
+    }
+    text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(text, &QWidget::customContextMenuRequested, this, [this, text](const QPoint &at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("Fontu Degistir"), this, &TFCikti::chooseFont);
-        menu.exec(M->mapToGlobal(at));
+        menu.exec(text->mapToGlobal(at));
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -107,6 +116,8 @@ TFCikti::TFCikti(const QString &caption, const QStringList &lines, QWidget *pare
     layout->setSpacing(0);
     layout->addWidget(ToolBar1);
     layout->addWidget(M, 1);
+    if (MEdit)
+        layout->addWidget(MEdit, 1);
 
     connect(AKaydet, &QAction::triggered, this, &TFCikti::saveText);
     connect(ABuyut, &QAction::triggered, this, &TFCikti::chooseFont);
@@ -123,8 +134,7 @@ TFCikti::TFCikti(const QString &caption, const QStringList &lines, QWidget *pare
     connect(filterKey, &QShortcut::activated, this, [] {
         ShowInfo(QStringLiteral("Filitreleme Ekranindayken Cikti Turu Olarak Excel Seciniz"));
     });
-    connect(ESS, &QSpinBox::valueChanged, M, &PageBreakTextEdit::setLinesPerPage);
-    connect(M, &QPlainTextEdit::textChanged, this, [this] { m_textIsReport = false; });
+    connect(ESS, &QSpinBox::valueChanged, M, &ReportTextView::setLinesPerPage);
 
     setReportText(lines);
     resize(1000, 700);
@@ -142,7 +152,13 @@ TFCikti *TFCikti::current()
 void TFCikti::setReportText(const QStringList &lines)
 {
     m_lines = lines;
-    M->setPlainText(VisibleLines(lines).join(QLatin1Char('\n')));
+    const QStringList visible = VisibleLines(lines);
+    M->setLines(visible);
+    if (MEdit) {
+        disconnect(MEdit, &QPlainTextEdit::textChanged, this, nullptr);
+        MEdit->setPlainText(visible.join(QLatin1Char('\n')));
+        connect(MEdit, &QPlainTextEdit::textChanged, this, [this] { m_textIsReport = false; });
+    }
     m_textIsReport = true;
 }
 
@@ -161,8 +177,7 @@ void TFCikti::showEvent(QShowEvent *event)
         font.setFixedPitch(true);
         font.setPointSize(
             stationInt(QStringLiteral("Ekran Çıktı Font Büyüklüğü"), QStringLiteral("9"), 9));
-        M->setFont(font);
-        M->setReadOnly(Startup.previewsLocked);
+        applyScreenFont(font);
     }
     TFormML::showEvent(event);
 }
@@ -181,7 +196,7 @@ QStringList TFCikti::currentLines() const
     if (m_textIsReport)
         return m_lines;
     QStringList lines;
-    for (QTextBlock block = M->document()->firstBlock(); block.isValid(); block = block.next())
+    for (QTextBlock block = MEdit->document()->firstBlock(); block.isValid(); block = block.next())
         lines.append(block.text());
     return lines;
 }
@@ -189,6 +204,8 @@ QStringList TFCikti::currentLines() const
 void TFCikti::applyScreenFont(const QFont &font)
 {
     M->setFont(font);
+    if (MEdit)
+        MEdit->setFont(font);
 }
 
 void TFCikti::saveText()
@@ -263,9 +280,14 @@ bool TFCikti::printOnPages(QPrinter &printer)
     if (ReadStationConfig(kPrinter, QStringLiteral("Rich Editten Direk Yazdır"),
                           QStringLiteral("0"))
         == QLatin1String("1")) {
+        // The text as the screen shows it, in the screen's font, pages filled up.
         printer.setDocName(QStringLiteral("Ekrandan Yazıcıya"));
-        M->print(&printer);
-        return true;
+        if (MEdit) {
+            MEdit->print(&printer);
+            return true;
+        }
+        return PrintReportPages(printer, lines,
+                                {M->font().family(), M->font().pointSize(), 0, true});
     }
     PagePrintSettings settings;
     settings.fontName = ReadStationConfig(kPrinter, QStringLiteral("Windows Çıktısındaki Font Adı"),
@@ -317,7 +339,7 @@ void TFCikti::mailText(bool withText)
 
 void TFCikti::showLineCount()
 {
-    const int lines = M->document()->blockCount();
+    const int lines = int(currentLines().size());
     const int rawPage
         = stationInt(QStringLiteral("DOS Çıktı Satır Sayısı"), QStringLiteral("55"), 55) - 2;
     ShowInfo(TranslateText(QStringLiteral("Satir Sayisi:")) + QString::number(lines)

@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QStringList>
 
-class PageBreakTextEdit;
+class QPlainTextEdit;
+class ReportTextView;
 class QAction;
 class QPrinter;
 class QSpinBox;
@@ -13,9 +14,10 @@ class QToolBar;
 
 // "Rapor Çiktisi": a report's lines on screen with the page breaks of the page printer, and the
 // commands to save (F1), change the font (F2), open a file (F3), print on pages (F4), print raw
-// (F5), mail (F7), change the settings (F8) and close (F9). The text is read-only unless the
-// configuration allows changes. Printer codes stay out of the text; raw printing sends them as
-// long as the text is the report's own.
+// (F5), mail (F7), change the settings (F8) and close (F9). The lines show in a read-only view
+// (M) unless the configuration allows changes; then they show in a text editor (MEdit) instead.
+// Printer codes stay out of the text; raw printing sends them as long as the text is the
+// report's own.
 class TFCikti : public TFormML
 {
     Q_OBJECT
@@ -23,7 +25,8 @@ public:
     TFCikti(const QString &caption, const QStringList &lines, QWidget *parent = nullptr);
     ~TFCikti() override;
 
-    PageBreakTextEdit *M;
+    ReportTextView *M;
+    QPlainTextEdit *MEdit = nullptr; // only while changes are allowed
     QToolBar *ToolBar1;
     QSpinBox *ESS; // lines per page of the page printer
     QSpinBox *EFB; // font size of the page printer
