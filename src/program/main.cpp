@@ -13,6 +13,7 @@
 #include "currency/CurrencyStartup.h"
 #include "program/CommandLine.h"
 #include "program/Commands.h"
+#include "reports/ui/ReportWindows.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     RegisterStandardFormCommands();
     RegisterMemberForms();
     RegisterCurrencyCommands();
+    RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);
     window.showAtStart();
