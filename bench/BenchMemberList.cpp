@@ -30,18 +30,12 @@ constexpr int kScreenRows = 30;
 constexpr int kScrollRows = 200;
 constexpr int kRepetitions = 11;
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double median(const std::function<double()> &once)
 {
     std::vector<double> times;
     for (int i = 0; i < kRepetitions; ++i)
         times.push_back(once());
-    return medianOf(times);
+    return MedianOf(times);
 }
 
 // A company database made by the shipped script, with `kMembers` members of Turkish surnames.
@@ -183,8 +177,8 @@ ListTimes measure(TVorlindDB &db)
         opens.push_back(openMemberList(db, &scroll));
         scrolls.push_back(scroll);
     }
-    times.program = medianOf(opens);
-    times.programScroll = medianOf(scrolls);
+    times.program = MedianOf(opens);
+    times.programScroll = MedianOf(scrolls);
     return times;
 }
 
@@ -228,5 +222,5 @@ int main(int argc, char **argv)
     std::printf("The member list sorted by surname, %d members: median of %d runs. raw: a plain "
                 "QSqlQuery over an index of the column, in the database's own order.\n\n",
                 kMembers, kRepetitions);
-    return RunOnBothBackends(runBackend);
+    return RunOnBenchBackends(runBackend);
 }

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 QString MaintenanceRun(const QString &server, const QString &sql)
@@ -22,19 +23,6 @@ QString MaintenanceRun(const QString &server, const QString &sql)
         return error;
     SqlQuery query(maintenance);
     return query.exec(sql) ? QString() : query.failure().text;
-}
-
-int RunOnBothBackends(
-    const std::function<bool(bool postgres, const QString &server, const QString &folder)> &backend)
-{
-    QTemporaryDir folder;
-    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
-    bool ok = backend(false, server, folder.path());
-    if (server.isEmpty())
-        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
-    else
-        ok = backend(true, server, folder.path()) && ok;
-    return ok ? 0 : 1;
 }
 
 QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
@@ -91,4 +79,23 @@ QString CreateBenchTable(TVorlindDB &db, int rows)
     else
         query.exec(QStringLiteral("ANALYZE"));
     return {};
+}
+
+double MedianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int RunOnBenchBackends(
+    const std::function<bool(bool postgres, const QString &server, const QString &folder)> &run)
+{
+    QTemporaryDir folder;
+    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
+    bool ok = run(false, server, folder.path());
+    if (server.isEmpty())
+        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
+    else
+        ok = run(true, server, folder.path()) && ok;
+    return ok ? 0 : 1;
 }

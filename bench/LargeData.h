@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class TVorlindDB;
 
@@ -18,7 +19,10 @@ QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
 void DropBenchDatabase(const QString &server, const QString &name);
 // Runs a statement on the PostgreSQL server's maintenance database; the error text, or empty.
 QString MaintenanceRun(const QString &server, const QString &sql);
-// Runs `backend` on SQLite, then on the PostgreSQL server of $DEREVOZIRA_TEST_PG when one is set
-// (each in a temporary folder for its files); the exit code of the benchmark.
-int RunOnBothBackends(const std::function<bool(bool postgres, const QString &server,
-                                               const QString &folder)> &backend);
+
+// The median of measured times.
+double MedianOf(std::vector<double> values);
+// Runs `run` on SQLite in a throwaway folder, then on the PostgreSQL server "host:port" of
+// $DEREVOZIRA_TEST_PG when one is set. The exit code: 0 when every run succeeded.
+int RunOnBenchBackends(
+    const std::function<bool(bool postgres, const QString &server, const QString &folder)> &run);

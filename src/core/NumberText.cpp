@@ -1,25 +1,13 @@
 #include "core/NumberText.h"
 
-#include <QLocale>
+#include "core/Money.h"
+
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Adds one unit in the last place of a run of decimal digits; true when it carries out of the
-// first digit ("99" becomes "00").
-bool incrementDigits(QString &digits)
-{
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits.at(i) != QLatin1Char('9')) {
-            digits[i] = QChar(digits.at(i).unicode() + 1);
-            return false;
-        }
-        digits[i] = QLatin1Char('0');
-    }
-    return true;
-}
 
 bool isThousandsGrouping(const QString &integer)
 {
@@ -42,34 +30,18 @@ QString TurkishNumberText(double value, int minDecimals, int maxDecimals, bool g
 {
     if (!std::isfinite(value))
         return {};
-    maxDecimals = qMax(maxDecimals, 0);
-    minDecimals = qBound(0, minDecimals, maxDecimals);
-    // The shortest text that reads back as the same double: 1.005 is "1.005", not the binary
-    // 1.00499999999999989...
-    const QString shortest = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
-    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
-    QString integer = point < 0 ? shortest : shortest.left(point);
-    QString decimals = point < 0 ? QString() : shortest.mid(point + 1);
-    if (decimals.size() > maxDecimals) {
-        const bool up = decimals.at(maxDecimals) >= QLatin1Char('5');
-        decimals.truncate(maxDecimals);
-        if (up && incrementDigits(decimals) && incrementDigits(integer))
-            integer.prepend(QLatin1Char('1'));
-    }
-    while (decimals.size() > minDecimals && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    while (decimals.size() < minDecimals)
-        decimals.append(QLatin1Char('0'));
-    const bool zero = !integer.contains(QRegularExpression(QStringLiteral("[1-9]")))
-                      && !decimals.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (grouping) {
-        for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
-            integer.insert(at, QLatin1Char('.'));
-    }
-    QString text = integer;
-    if (!decimals.isEmpty())
-        text += QLatin1Char(',') + decimals;
-    return value < 0 && !zero ? QLatin1Char('-') + text : text;
+    maxDecimals = std::clamp(maxDecimals, 0, Decimal::Scale);
+    minDecimals = std::clamp(minDecimals, 0, maxDecimals);
+    // Rounded on the double's shortest decimal text: 1.005 is "1.005", not 1.00499999...
+    QString text = Decimal::fromDouble(value).toText(maxDecimals, grouping);
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return text;
+    qsizetype end = text.size();
+    while (end - comma - 1 > minDecimals && text.at(end - 1) == QLatin1Char('0'))
+        --end;
+    text.truncate(end - comma - 1 == 0 ? comma : end);
+    return text;
 }
 
 bool ParseTurkishNumber(const QString &text, double *value)

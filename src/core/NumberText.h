@@ -5,8 +5,9 @@
 // Numbers on screen and typed by users, the Turkish way: "1.234,5".
 
 // The value with "." between thousands when `grouping` and "," before the decimals; at least
-// `minDecimals` and at most `maxDecimals` decimals. Rounded half away from zero on the value's
-// shortest decimal text, never on a binary product: 1.005 with two decimals is "1,01".
+// `minDecimals` and at most `maxDecimals` (up to 10) decimals. Rounded half away from zero on the
+// value's shortest decimal text (Money.h), never on a binary product: 1.005 with two decimals is
+// "1,01".
 QString TurkishNumberText(double value, int minDecimals, int maxDecimals, bool grouping);
 
 // A number typed the Turkish way: "1.234,5", "1234,5", "1.500" (fifteen hundred), "-12",
