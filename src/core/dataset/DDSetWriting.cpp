@@ -64,6 +64,44 @@ QString TDDSet::keyText(const QVariantList &row) const
     return parts.join(QChar(0x1f));
 }
 
+QString TDDSet::ConflictText()
+{
+    return QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı kaydı değiştirmiş olabilir "
+                          "ya da silmiş olabilir. Girdiğiniz bilgiler kaydedilmedi ve ekranda "
+                          "duruyor; vazgeçip kaydı yeniden açarak son halini görebilirsiniz.");
+}
+
+QString TDDSet::UnsentLinesText()
+{
+    return QStringLiteral("Kaydedilmemiş satırlar var. Önce kaydedin ya da vazgeçin.");
+}
+
+namespace {
+
+// Columns whose old value an UPDATE can compare: not binary values, nor SQL Server's NTEXT.
+bool comparableKind(FieldKind kind, DatabaseBackend backend)
+{
+    return kind != FieldKind::Blob
+           && !(kind == FieldKind::Memo && backend == DatabaseBackend::SqlServer);
+}
+
+// "[NAME] = ?" for a column that still holds `old`, NULL-safe. Numbers with decimals are
+// compared to the four decimals amounts are stored with (a binary double read back from a
+// NUMERIC column is not always the same number).
+QString sameValueCondition(const QString &name, FieldKind kind, const QVariant &old,
+                           QVariantList *binds)
+{
+    const QString column = bracketName(name);
+    if (old.isNull())
+        return column + QLatin1String(" IS NULL");
+    binds->append(old);
+    if (kind == FieldKind::Float || kind == FieldKind::Money)
+        return QLatin1String("ABS(") + column + QLatin1String(" - ?) < 0.00005");
+    return column + QLatin1String(" = ?");
+}
+
+} // namespace
+
 bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantList &newRow)
 {
     TableInfo info;
@@ -129,14 +167,18 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
         }
         if (!columns.isEmpty()) {
             QStringList where;
-            for (const int k : keys) {
-                const QVariant &old = oldRow.at(k);
-                if (old.isNull()) {
-                    where.append(bracketName(field(k)->name()) + QLatin1String(" IS NULL"));
-                } else {
-                    where.append(bracketName(field(k)->name()) + QLatin1String(" = ?"));
-                    binds.append(old);
-                }
+            for (const int k : keys)
+                where.append(sameValueCondition(field(k)->name(), field(k)->kind(),
+                                                oldRow.at(k), &binds));
+            // The changed columns must still hold what was read: a change another workstation
+            // made meanwhile is not overwritten.
+            for (const TField *f : m_fields) {
+                if (!info.hasColumn(f->name()) || info.isIdentity(f->name())
+                    || keys.contains(f->index()) || !comparableKind(f->kind(), m_db->backend())
+                    || SameFieldValue(oldRow.at(f->index()), newRow.at(f->index()), f->kind()))
+                    continue;
+                where.append(
+                    sameValueCondition(f->name(), f->kind(), oldRow.at(f->index()), &binds));
             }
             const QString sql = QLatin1String("UPDATE ") + bracketName(table)
                                 + QLatin1String(" SET ") + columns.join(QLatin1String(", "))
@@ -146,9 +188,7 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
                 return false;
             }
             if (query.numRowsAffected() == 0) {
-                setFailure(SqlErrorKind::Other,
-                           QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş ya da "
-                                          "değiştirmiş olabilir."));
+                setFailure(SqlErrorKind::Other, ConflictText());
                 return false;
             }
         }

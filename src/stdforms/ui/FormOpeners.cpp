@@ -49,6 +49,37 @@ void refuse(const QString &caption, bool withTurkishLetters)
     Prompts().showInfo(NoRightText(rightsHolder(), caption, withTurkishLetters));
 }
 
+// Brings the tab that holds `form` to the front.
+void selectFormTab(QWidget *form)
+{
+    if (QTabWidget *tabs = EnsureFormTabs()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(form))
+                tabs->setCurrentIndex(i);
+        }
+    }
+}
+
+// The same form open as a tab or a window goes first, through its own close questions (a
+// half-edited record asks); false when it stays open.
+bool closeOpenInstance(const QString &name)
+{
+    if (QWidget *tabbed = FindFormTab(name)) {
+        selectFormTab(tabbed);
+        if (!tabbed->close())
+            return false;
+        if (FindFormTab(name))
+            CloseFormTab(name);
+    }
+    if (QWidget *window = topLevelForm(name)) {
+        window->raise();
+        if (!window->close())
+            return false;
+        window->deleteLater();
+    }
+    return true;
+}
+
 int execModal(QWidget *form)
 {
     if (auto *dialog = qobject_cast<QDialog *>(form)) {
@@ -105,12 +136,7 @@ int OpenStdForm(const QString &className, int mode, const QString &filter, bool 
     if (!showModal) {
         EnsureFormTabs();
         if (QWidget *open = FindFormTab(name)) {
-            if (QTabWidget *tabs = EnsureFormTabs()) {
-                for (int i = 0; i < tabs->count(); ++i) {
-                    if (tabs->widget(i)->isAncestorOf(open))
-                        tabs->setCurrentIndex(i);
-                }
-            }
+            selectFormTab(open);
             open->setFocus();
             return 0;
         }
@@ -121,11 +147,8 @@ int OpenStdForm(const QString &className, int mode, const QString &filter, bool 
             window->activateWindow();
             return 0;
         }
-    } else {
-        if (FindFormTab(name))
-            CloseFormTab(name);
-        if (QWidget *window = topLevelForm(name))
-            window->deleteLater();
+    } else if (!closeOpenInstance(name)) {
+        return 0;
     }
 
     FormHolder holder{CreateForm(className)};
