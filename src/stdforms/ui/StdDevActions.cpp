@@ -260,8 +260,7 @@ void TFStdDev::KaydetYeniExecute()
     if (currentView() != 1)
         return;
     // Saved without leaving the record view (even on a form opened on one record).
-    Browser = true;
-    AKaydetExecute();
+    saveBeforeLeaving();
     AEkleExecute();
 }
 
