@@ -72,9 +72,8 @@ TEST_P(DataSetSaveTest, ARefusedLineWritesNothingAndKeepsEverythingTyped)
     EXPECT_EQ(lines.rowValue(1, lines.fieldByName(QStringLiteral("ACIKLAMA"))->index()).toString(),
               QStringLiteral("İki"));
     ASSERT_EQ(lines.failedRow().size(), lines.fieldCount());
-    EXPECT_DOUBLE_EQ(lines.failedRow().at(lines.fieldByName(QStringLiteral("TUTAR"))->index())
-                         .toDouble(),
-                     30);
+    EXPECT_DOUBLE_EQ(
+        lines.failedRow().at(lines.fieldByName(QStringLiteral("TUTAR"))->index()).toDouble(), 30);
 
     // Corrected, the same save writes the header and every line under the header's new key.
     ASSERT_TRUE(lines.setCurrentRow(2));
@@ -148,8 +147,7 @@ TEST_P(DataSetSaveTest, AChangeMadeMeanwhileByAnotherWorkstationIsNotOverwritten
 {
     exec(QStringLiteral("CREATE TABLE UYELER (UYEID %1 NOT NULL PRIMARY KEY, ADI %2, SOYAD %2, "
                         "TUTAR %3)")
-             .arg(type(ColumnType::Integer), type(ColumnType::Text, 30),
-                  type(ColumnType::Money)));
+             .arg(type(ColumnType::Integer), type(ColumnType::Text, 30), type(ColumnType::Money)));
     struct Case
     {
         const char *name;
@@ -166,8 +164,8 @@ TEST_P(DataSetSaveTest, AChangeMadeMeanwhileByAnotherWorkstationIsNotOverwritten
         {"deleted", "DELETE FROM UYELER WHERE UYEID = 1", "ADI", QStringLiteral("Benim"), true},
         {"empty amount given", "UPDATE UYELER SET TUTAR = 5 WHERE UYEID = 1 AND TUTAR IS NULL",
          "TUTAR", 7.0, true},
-        {"amount unchanged by others", "UPDATE UYELER SET SOYAD = SOYAD WHERE UYEID = 1",
-         "TUTAR", 0.35, false},
+        {"amount unchanged by others", "UPDATE UYELER SET SOYAD = SOYAD WHERE UYEID = 1", "TUTAR",
+         0.35, false},
     };
     auto other = secondConnection(QStringLiteral("ikinci"));
     for (const Case &c : cases) {
@@ -175,9 +173,8 @@ TEST_P(DataSetSaveTest, AChangeMadeMeanwhileByAnotherWorkstationIsNotOverwritten
         exec(QStringLiteral("DELETE FROM UYELER"));
         exec(QStringLiteral("INSERT INTO UYELER (UYEID, ADI, SOYAD, TUTAR) VALUES (1, 'Ali', "
                             "'Kaya', ?)"),
-             {QString::fromLatin1(c.field) == QLatin1String("TUTAR") && c.refused
-                  ? QVariant()
-                  : QVariant(0.1)});
+             {QString::fromLatin1(c.field) == QLatin1String("TUTAR") && c.refused ? QVariant()
+                                                                                  : QVariant(0.1)});
         TDDSet ds;
         ds.eTableName = QStringLiteral("UYELER");
         ASSERT_TRUE(ds.open());
@@ -252,7 +249,8 @@ TEST_P(DataSetSaveTest, AfterTheServerDroppedTheConnectionTheNextNumberIsDrawnNo
     ds.setValue(QStringLiteral("ADI"), QStringLiteral("İlk"));
     ASSERT_TRUE(ds.post()) << ds.lastError().text.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT CARIID FROM DSKART")).toInt(), 1);
-    EXPECT_TRUE(m_prompts.allMessages().isEmpty()) << m_prompts.allMessages().join('\n').toStdString();
+    EXPECT_TRUE(m_prompts.allMessages().isEmpty())
+        << m_prompts.allMessages().join('\n').toStdString();
 }
 
 INSTANTIATE_DB_TEST(DataSetSaveTest);

@@ -461,16 +461,15 @@ TEST_P(DataSetWriteTest, CounterRepairReseedsFromTheTableAndSaysSoOnlyWhenItWork
         ASSERT_EQ(m_prompts.plains.size(), 1);
         EXPECT_TRUE(m_prompts.plains.first().contains(QString::fromUtf8(c.message)))
             << m_prompts.plains.first().toStdString();
-        EXPECT_EQ(m_prompts.plains.first().contains(QStringLiteral("Düzeltildi")),
-                  !c.counterGone);
+        EXPECT_EQ(m_prompts.plains.first().contains(QStringLiteral("Düzeltildi")), !c.counterGone);
         if (c.counterGone)
             continue;
         // Repaired: saved again, the record takes its new number and the counter moves on.
         ASSERT_TRUE(ds.post()) << ds.lastError().text.toStdString();
         EXPECT_EQ(count(QStringLiteral("DSKART"), QStringLiteral("CARIID = 10")), 1);
-        EXPECT_EQ(
-            scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'DSKART'")).toInt(),
-            11);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'DSKART'"))
+                      .toInt(),
+                  11);
     }
 }
 

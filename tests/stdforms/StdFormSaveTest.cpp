@@ -159,7 +159,8 @@ TEST_P(StdFormSaveTest, LinesAreNeverDroppedWithoutAWord)
     EXPECT_EQ(m_prompts.warningTitles.last(), QStringLiteral("Kaydetmeden Çıkıyorsunuz !"));
     m_prompts.answers = {UserPrompts::Answer::No};
     EXPECT_FALSE(form->close());
-    EXPECT_EQ(m_prompts.questions.last(), QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"));
+    EXPECT_EQ(m_prompts.questions.last(),
+              QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"));
     EXPECT_EQ(form->currentView(), 1);
     EXPECT_EQ(form->lines.loadedRowCount(), 3);
 
@@ -292,8 +293,10 @@ TEST_P(StdFormSaveTest, CancellingAsksWithNoAsTheDefaultSoEscapeThenEnterKeepsTh
         defaultButton = box->defaultButton() ? box->defaultButton()->objectName() : QString();
         const QPixmap picture = box->grab();
         picture.save(QStringLiteral("/tmp/m1save-cancel-warning.png"));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
-                        Qt::Key_Return);
+        // Enter goes where the user's Enter would: the box's focused button, else the box.
+        QTest::qWaitForWindowActive(box, 1000);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
     });
     QTest::keyClick(form->adi, Qt::Key_Escape);
     EXPECT_EQ(title, QStringLiteral("Kaydetmeden Çıkıyorsunuz !"));
@@ -368,7 +371,8 @@ TEST_P(StdFormSaveTest, AModalOpeningAsksTheTabbedFormToCloseFirst)
     // Refused: the half-edited record stays and the modal form does not open.
     m_prompts.answers = {UserPrompts::Answer::No};
     EXPECT_EQ(OpenStdForm(QStringLiteral("TFStdTest"), 0, QString(), true), 0);
-    EXPECT_EQ(m_prompts.questions.last(), QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"));
+    EXPECT_EQ(m_prompts.questions.last(),
+              QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"));
     ASSERT_TRUE(tabbed);
     EXPECT_EQ(FindFormTab(QStringLiteral("FStdTest")), tabbed.data());
     EXPECT_EQ(tabbed->tDBG->state(), TDDSet::State::Edit);
@@ -414,18 +418,21 @@ TEST_P(StdFormSaveTest, ExceptionsFromHooksAreShownAndNeverReachTheEventLoop)
     const QList<Entry> entries{
         {"scroll!", [&] { form->DBG->setCurrentIndex(model->index(3, 1)); }},
         {"scroll", [&] { QTest::keyClick(form->DBG, Qt::Key_Down); }},
-        {"close", [&] {
+        {"close",
+         [&] {
              QHeaderView *header = form->DBG->horizontalHeader();
              QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                                QPoint(header->sectionViewportPosition(1) + 5, 5));
          }},
-        {"edit!", [&] {
+        {"edit!",
+         [&] {
              form->DBG->setEditable(true);
              model->setData(model->index(0, form->DBG->columnOf(QStringLiteral("ADI"))),
                             QStringLiteral("Hücre"));
              form->DBG->setEditable(false);
          }},
-        {"edit", [&] {
+        {"edit",
+         [&] {
              // An editor that starts the edit as the user types (a form opened on one record).
              form->AGorExecute();
              form->dsDBG->AutoEdit = true;
@@ -450,6 +457,36 @@ TEST_P(StdFormSaveTest, ExceptionsFromHooksAreShownAndNeverReachTheEventLoop)
         EXPECT_EQ(form->tDBG->state(), TDDSet::State::Browse);
         EXPECT_EQ(form->tDBG->currentRow(), row);
     }
+    // Closing with a hook that stops the cancel: said, and the form stays open with its record.
+    form->tDBG->beforeCancel.add(hook("cancel"));
+    form->AYenile->trigger();
+    type(form->adi, QStringLiteral("Yarım"));
+    thrower = QStringLiteral("cancel");
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    EXPECT_FALSE(form->close());
+    thrower.clear();
+    EXPECT_EQ(m_prompts.errors.last(), QStringLiteral("durdu: cancel"));
+    EXPECT_TRUE(form->isVisible());
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    form->Kapat->trigger();
+
+    // An opener whose form stops the new record: said, and the form opens all the same.
+    RegisterFormClass(QStringLiteral("TFStdThrowTest"), [] {
+        auto *opened = new TFStdTest;
+        opened->tDBG->beforeInsert.add(
+            [](TDDSet &) { throw std::runtime_error("durdu: yeni kayıt"); });
+        return opened;
+    });
+    bool shown = false;
+    OnNextModal([&shown](QWidget *dialog) {
+        shown = true;
+        static_cast<TFStdDev *>(dialog)->Kapat->trigger();
+    });
+    OpenStdForm(QStringLiteral("TFStdThrowTest"), -1, QString(), true);
+    RegisterFormClass(QStringLiteral("TFStdThrowTest"), {});
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(m_prompts.errors.last(), QStringLiteral("durdu: yeni kayıt"));
+
     // The form goes on.
     EXPECT_EQ(form->currentView(), 0);
     form->AYenile->trigger();

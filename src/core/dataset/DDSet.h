@@ -337,8 +337,8 @@ private:
     };
     Snapshot takeSnapshot() const;
     void restoreSnapshot(const Snapshot &snapshot);
-    int m_openings = 0;         // openings so far: a snapshot knows whether it was re-read
-    int m_saves = 0;            // save transactions this data set is enlisted in
+    int m_openings = 0;               // openings so far: a snapshot knows whether it was re-read
+    int m_saves = 0;                  // save transactions this data set is enlisted in
     QList<QVariantList> m_readInSave; // rows read from the database during those saves
     QList<std::pair<bool, SqlFailure>> m_heldErrors; // (post?, failure) reported after a save
 

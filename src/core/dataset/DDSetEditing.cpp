@@ -114,9 +114,9 @@ void TDDSet::numberNewRecord()
     // A number that cannot be drawn now is drawn again when the record is saved; the record
     // never takes 0 in its place.
     if (numbersFirstField() && m_db) {
-        const CounterDraw draw = DrawCounter(*m_db, stripBrackets(TableNameFind()),
-                                             stripBrackets(TableNameFind()),
-                                             m_fields.front()->name());
+        const CounterDraw draw
+            = DrawCounter(*m_db, stripBrackets(TableNameFind()), stripBrackets(TableNameFind()),
+                          m_fields.front()->name());
         if (draw.ok)
             m_fields.front()->setValue(draw.value);
         else
@@ -211,12 +211,12 @@ bool TDDSet::post()
     const bool inserting = m_state == State::Insert;
     if (eBatchUpdates) {
         // A row added in this batch stays one insert, with the values it has now.
-        const auto added = inserting ? m_pending.end()
-                                     : std::find_if(m_pending.begin(), m_pending.end(),
-                                                    [&](const PendingUpdate &u) {
-                                                        return u.kind == PendingUpdate::Insert
-                                                               && u.newRow == m_oldRow;
-                                                    });
+        const auto added
+            = inserting
+                  ? m_pending.end()
+                  : std::find_if(m_pending.begin(), m_pending.end(), [&](const PendingUpdate &u) {
+                        return u.kind == PendingUpdate::Insert && u.newRow == m_oldRow;
+                    });
         if (added != m_pending.end())
             added->newRow = m_editRow;
         else if (inserting || m_oldRow != m_editRow)
@@ -378,7 +378,8 @@ bool TDDSet::UpdateBatch()
 
 bool TDDSet::hasUnsentChanges() const
 {
-    return !m_pending.isEmpty() || ((m_state == State::Edit || m_state == State::Insert) && m_modified);
+    return !m_pending.isEmpty()
+           || ((m_state == State::Edit || m_state == State::Insert) && m_modified);
 }
 
 void TDDSet::CancelBatch()

@@ -1,12 +1,12 @@
 #include "core/dataset/DDSet.h"
 
-#include "core/db/Counters.h"
-#include "core/dataset/DDSetInternal.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/db/Statements.h"
-#include "core/dataset/TableCatalogue.h"
 #include "core/Translate.h"
+#include "core/dataset/DDSetInternal.h"
+#include "core/dataset/TableCatalogue.h"
+#include "core/db/Counters.h"
+#include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
 using namespace DDSetDetail;

@@ -1,10 +1,10 @@
 #include "core/dataset/DDSet.h"
 
 #include "core/Audit.h"
-#include "core/dataset/DDSetInternal.h"
 #include "core/Prompts.h"
-#include "core/db/SqlDialect.h"
+#include "core/dataset/DDSetInternal.h"
 #include "core/dataset/TableCatalogue.h"
+#include "core/db/SqlDialect.h"
 #include "core/db/VorlindDB.h"
 
 using namespace DDSetDetail;
@@ -168,8 +168,8 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
         if (!columns.isEmpty()) {
             QStringList where;
             for (const int k : keys)
-                where.append(sameValueCondition(field(k)->name(), field(k)->kind(),
-                                                oldRow.at(k), &binds));
+                where.append(
+                    sameValueCondition(field(k)->name(), field(k)->kind(), oldRow.at(k), &binds));
             // The changed columns must still hold what was read: a change another workstation
             // made meanwhile is not overwritten.
             for (const TField *f : m_fields) {

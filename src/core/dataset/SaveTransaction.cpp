@@ -97,8 +97,8 @@ void TSaveTransaction::finish(bool committed, bool runErrorHandlers)
 
 TDDSet::Snapshot TDDSet::takeSnapshot() const
 {
-    return {m_state,   m_current,    m_eof,     m_bof,         m_editRow, m_oldRow,
-            m_modified, m_rows,      m_postedKeys, m_pending,   m_linkedValue, m_openings};
+    return {m_state,    m_current, m_eof,        m_bof,     m_editRow,     m_oldRow,
+            m_modified, m_rows,    m_postedKeys, m_pending, m_linkedValue, m_openings};
 }
 
 void TDDSet::restoreSnapshot(const Snapshot &snapshot)

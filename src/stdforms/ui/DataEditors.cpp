@@ -176,6 +176,9 @@ TDBEdit::TDBEdit(TDataSource *source, const QString &field, QWidget *parent)
             commitPending();
         } catch (const EException &) {
             // kept until the save names the field
+        } catch (const EAbort &) {
+        } catch (const std::exception &e) {
+            Prompts().showError(QString::fromUtf8(e.what()));
         }
     });
 }

@@ -138,7 +138,8 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
 QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const GridColumn *columnDef = columnSpec(section); columnDef && !columnDef->caption.isEmpty())
+        if (const GridColumn *columnDef = columnSpec(section);
+            columnDef && !columnDef->caption.isEmpty())
             return columnDef->caption;
     }
     return QIdentityProxyModel::headerData(section, orientation, role);

@@ -152,7 +152,8 @@ TFStdDev::TFStdDev(QWidget *parent)
     // The record detail: lines are typed into RDBD while the record is edited.
     RDBD->installEventFilter(this);
     connect(RDBD, &DataGrid::failed, this, [](const QString &text) { Prompts().showError(text); });
-    connect(RDBD, &DataGrid::lastColumnEnter, this, [this] { runGuarded([this] { appendLine(); }); });
+    connect(RDBD, &DataGrid::lastColumnEnter, this,
+            [this] { runGuarded([this] { appendLine(); }); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         auto inDetail = [this](QWidget *w) { return w && (w == RDBD || RDBD->isAncestorOf(w)); };
         if (inDetail(now) && !inDetail(old))
@@ -875,9 +876,17 @@ void TFStdDev::closeData()
     SecModu = false;
 }
 
+bool TFStdDev::mayClose()
+{
+    // A hook that stops the cancel keeps the form open.
+    bool allowed = false;
+    runGuarded([this, &allowed] { allowed = closeQuery(); });
+    return allowed;
+}
+
 void TFStdDev::closeEvent(QCloseEvent *event)
 {
-    if (!m_leaveApproved && !closeQuery()) {
+    if (!m_leaveApproved && !mayClose()) {
         event->ignore();
         return;
     }
@@ -888,7 +897,7 @@ void TFStdDev::closeEvent(QCloseEvent *event)
 
 void TFStdDev::done(int result)
 {
-    if (!m_leaveApproved && result != 99 && !closeQuery())
+    if (!m_leaveApproved && result != 99 && !mayClose())
         return;
     m_leaveApproved = true;
     closeData();

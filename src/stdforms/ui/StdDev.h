@@ -263,6 +263,7 @@ private:
     QString deleteRefusalText(const SqlFailure &failure, const QVariantList &row,
                               bool inSelection) const;
     bool closeQuery();
+    bool mayClose();
     void closeData();
     QString expandedDetailCaption() const;
     void focusField(const QString &field);

@@ -144,8 +144,7 @@ QString TFStdDev::rowDescription(const DataGrid *grid, const TDDSet &ds,
             const int column = header->logicalIndex(visual);
             if (header->isSectionHidden(column) || column >= row.size())
                 continue;
-            const QString caption
-                = grid->model()->headerData(column, Qt::Horizontal).toString();
+            const QString caption = grid->model()->headerData(column, Qt::Horizontal).toString();
             parts.append(caption + QStringLiteral(": ")
                          + FieldText(row.at(column), ds.field(column)->kind()));
         }
@@ -234,7 +233,8 @@ bool TFStdDev::recordDetailKey(QKeyEvent *event)
     if (!tRec || !RDBD->isEditable() || RDBD->isEditingCell())
         return false;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
-    const bool atLastRow = tRec->isEmpty() || RDBD->currentIndex().row() >= tRec->loadedRowCount() - 1;
+    const bool atLastRow
+        = tRec->isEmpty() || RDBD->currentIndex().row() >= tRec->loadedRowCount() - 1;
     if (mods == Qt::NoModifier
         && (event->key() == Qt::Key_Insert || (event->key() == Qt::Key_Down && atLastRow))) {
         runGuarded([this] { appendLine(); });
