@@ -17,8 +17,9 @@ void TDataSource::hook()
     if (!m_dataSet)
         return;
     TDDSet &ds = *m_dataSet;
-    for (DataSetHooks *point : {&ds.afterOpen, &ds.afterClose, &ds.afterScroll, &ds.afterEdit,
-                                &ds.afterInsert, &ds.afterPost, &ds.afterCancel, &ds.afterDelete})
+    for (DataSetHooks *point :
+         {&ds.afterOpen, &ds.afterClose, &ds.afterScroll, &ds.afterEdit, &ds.afterInsert,
+          &ds.afterPost, &ds.afterCancel, &ds.afterDelete, &ds.afterRestore})
         m_hooks.append({point->add([this](TDDSet &) { announce(); }), point});
     connect(&ds, &TDDSet::rowChanged, this, [this](int row) {
         if (m_dataSet && row == m_dataSet->currentRow())

@@ -120,6 +120,10 @@ TEST_P(StdFormSaveTest, AHeaderWhoseThirdLineIsRefusedLeavesNoRowAndKeepsEveryth
               (QStringList{QStringLiteral("Bir"), QStringLiteral("Iki"), QString()}));
     EXPECT_TRUE(form->lines.hasPendingUpdates());
     EXPECT_TRUE(form->AKaydet->isEnabled());
+    // Still in edit: every editor takes input.
+    EXPECT_FALSE(form->adi->isReadOnly());
+    EXPECT_TRUE(form->aktif->isEnabled());
+    EXPECT_TRUE(form->grup->isEnabled());
 
     // The missing text typed, the same "Kaydet" writes the member and its three lines.
     form->RDBD->setFocus();
@@ -291,8 +295,6 @@ TEST_P(StdFormSaveTest, CancellingAsksWithNoAsTheDefaultSoEscapeThenEnterKeepsTh
         title = box->windowTitle();
         text = box->text();
         defaultButton = box->defaultButton() ? box->defaultButton()->objectName() : QString();
-        const QPixmap picture = box->grab();
-        picture.save(QStringLiteral("/tmp/m1save-cancel-warning.png"));
         // Enter goes where the user's Enter would: the box's focused button, else the box.
         QTest::qWaitForWindowActive(box, 1000);
         QWidget *focus = QApplication::focusWidget();
