@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class DataSetReader;
@@ -269,6 +270,8 @@ private:
     void applyBranch(bool onlyWhenEmpty);
     bool writeRecord(bool inserting, const QVariantList &oldRow, QVariantList &newRow);
     bool writeDelete(const QVariantList &row);
+    bool execWrite(const QString &sql, const QVariantList &binds, SqlQuery &single,
+                   SqlQuery **used);
     QString writableTable(TableInfo *info);
     QString keyText(const QVariantList &row) const;
     QList<int> keyColumns() const;
@@ -315,9 +318,12 @@ private:
         enum Kind { Insert, Modify, Delete } kind;
         QVariantList oldRow;
         QVariantList newRow;
+        friend bool operator==(const PendingUpdate &, const PendingUpdate &) = default;
     };
     QList<PendingUpdate> m_pending;
     QVariantList m_failedRow;
+    // Statements prepared while UpdateBatch runs, by their text.
+    std::unique_ptr<std::unordered_map<QString, std::unique_ptr<SqlQuery>>> m_preparedWrites;
 
     // What a save transaction gives back when it rolls back.
     struct Snapshot
@@ -336,7 +342,8 @@ private:
         int openings = 0;
     };
     Snapshot takeSnapshot() const;
-    void restoreSnapshot(const Snapshot &snapshot);
+    // False when the data set still holds just that (nothing to give back).
+    bool restoreSnapshot(const Snapshot &snapshot);
     int m_openings = 0;               // openings so far: a snapshot knows whether it was re-read
     int m_saves = 0;                  // save transactions this data set is enlisted in
     QList<QVariantList> m_readInSave; // rows read from the database during those saves

@@ -6,6 +6,8 @@
 #include "core/db/Counters.h"
 #include "core/db/VorlindDB.h"
 
+#include <QScopeGuard>
+
 using namespace DDSetDetail;
 
 namespace {
@@ -332,6 +334,9 @@ bool TDDSet::UpdateBatch()
         return false;
     }
     m_lastError = {};
+    // Each statement text is prepared once for the whole batch (dropped after the transaction).
+    m_preparedWrites = std::make_unique<std::unordered_map<QString, std::unique_ptr<SqlQuery>>>();
+    const auto dropPrepared = qScopeGuard([this] { m_preparedWrites.reset(); });
     Transaction transaction(*m_db);
     if (!transaction.ok()) {
         setFailure(SqlErrorKind::LostConnection, QStringLiteral("Veritabanı işlemi başlatılamadı"));

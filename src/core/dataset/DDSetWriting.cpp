@@ -102,6 +102,25 @@ QString sameValueCondition(const QString &name, FieldKind kind, const QVariant &
 
 } // namespace
 
+bool TDDSet::execWrite(const QString &sql, const QVariantList &binds, SqlQuery &single,
+                       SqlQuery **used)
+{
+    *used = &single;
+    if (!m_preparedWrites)
+        return single.exec(sql, binds);
+    // Sending kept updates: each statement text is prepared once and run with new values.
+    std::unique_ptr<SqlQuery> &prepared = (*m_preparedWrites)[sql];
+    if (!prepared) {
+        prepared = std::make_unique<SqlQuery>(*m_db);
+        if (!prepared->prepare(sql)) {
+            *used = prepared.get();
+            return false;
+        }
+    }
+    *used = prepared.get();
+    return prepared->execPrepared(binds);
+}
+
 bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantList &newRow)
 {
     TableInfo info;
@@ -120,7 +139,8 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
         setFailure(SqlErrorKind::LostConnection, QStringLiteral("Veritabanı işlemi başlatılamadı"));
         return false;
     }
-    SqlQuery query(*m_db);
+    SqlQuery single(*m_db);
+    SqlQuery *query = &single;
     QStringList columns;
     QVariantList binds;
     if (inserting) {
@@ -149,13 +169,13 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
         }
         if (identity >= 0)
             sql = m_db->dialect().insertReturningSql(sql, bracketName(field(identity)->name()));
-        if (!query.exec(sql, binds)) {
-            setFailure(query.failure().kind, failureText(query.failure()));
+        if (!execWrite(sql, binds, single, &query)) {
+            setFailure(query->failure().kind, failureText(query->failure()));
             return false;
         }
-        if (identity >= 0 && query.next())
-            newRow[identity] = query.value(0);
-        query.finish();
+        if (identity >= 0 && query->next())
+            newRow[identity] = query->value(0);
+        query->finish();
     } else {
         for (const TField *f : m_fields) {
             if (!info.hasColumn(f->name()) || info.isIdentity(f->name()))
@@ -183,11 +203,11 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
             const QString sql = QLatin1String("UPDATE ") + bracketName(table)
                                 + QLatin1String(" SET ") + columns.join(QLatin1String(", "))
                                 + QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
-            if (!query.exec(sql, binds)) {
-                setFailure(query.failure().kind, failureText(query.failure()));
+            if (!execWrite(sql, binds, single, &query)) {
+                setFailure(query->failure().kind, failureText(query->failure()));
                 return false;
             }
-            if (query.numRowsAffected() == 0) {
+            if (query->numRowsAffected() == 0) {
                 setFailure(SqlErrorKind::Other, ConflictText());
                 return false;
             }
@@ -238,14 +258,15 @@ bool TDDSet::writeDelete(const QVariantList &row)
         setFailure(SqlErrorKind::LostConnection, QStringLiteral("Veritabanı işlemi başlatılamadı"));
         return false;
     }
-    SqlQuery query(*m_db);
-    if (!query.exec(QLatin1String("DELETE FROM ") + bracketName(table) + QLatin1String(" WHERE ")
-                        + where.join(QLatin1String(" AND ")),
-                    binds)) {
-        setFailure(query.failure().kind, failureText(query.failure()));
+    SqlQuery single(*m_db);
+    SqlQuery *query = &single;
+    if (!execWrite(QLatin1String("DELETE FROM ") + bracketName(table) + QLatin1String(" WHERE ")
+                       + where.join(QLatin1String(" AND ")),
+                   binds, single, &query)) {
+        setFailure(query->failure().kind, failureText(query->failure()));
         return false;
     }
-    if (query.numRowsAffected() == 0) {
+    if (query->numRowsAffected() == 0) {
         setFailure(SqlErrorKind::Other,
                    QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
         return false;

@@ -62,9 +62,12 @@ void TSaveTransaction::finish(bool committed, bool runErrorHandlers)
             members.append(member);
     }
     m_members.clear();
+    QList<QPointer<TDDSet>> restored;
     if (!committed) {
-        for (const Member &member : std::as_const(members))
-            member.dataSet->restoreSnapshot(member.snapshot);
+        for (const Member &member : std::as_const(members)) {
+            if (member.dataSet->restoreSnapshot(member.snapshot))
+                restored.append(member.dataSet);
+        }
     }
     QList<std::pair<QPointer<TDDSet>, QList<std::pair<bool, SqlFailure>>>> held;
     for (const Member &member : std::as_const(members)) {
@@ -73,11 +76,9 @@ void TSaveTransaction::finish(bool committed, bool runErrorHandlers)
             ds.m_readInSave.clear();
         held.append({member.dataSet, std::exchange(ds.m_heldErrors, {})});
     }
-    if (!committed) {
-        for (const Member &member : std::as_const(members)) {
-            if (member.dataSet)
-                member.dataSet->afterRestore.run(*member.dataSet);
-        }
+    for (const QPointer<TDDSet> &dataSet : std::as_const(restored)) {
+        if (dataSet)
+            dataSet->afterRestore.run(*dataSet);
     }
     if (!runErrorHandlers)
         return;
@@ -101,18 +102,24 @@ TDDSet::Snapshot TDDSet::takeSnapshot() const
             m_modified, m_rows,    m_postedKeys, m_pending, m_linkedValue, m_openings};
 }
 
-void TDDSet::restoreSnapshot(const Snapshot &snapshot)
+bool TDDSet::restoreSnapshot(const Snapshot &snapshot)
 {
     if (snapshot.state == State::Inactive)
-        return;
+        return false;
     const bool sameOpening = isActive() && snapshot.openings == m_openings;
+    // (rows not changed since the snapshot still share its copy: compared at once)
+    if (sameOpening && m_state == snapshot.state && m_current == snapshot.current
+        && m_modified == snapshot.modified && m_readInSave.isEmpty() && m_rows == snapshot.rows
+        && m_editRow == snapshot.editRow && m_oldRow == snapshot.oldRow
+        && m_pending == snapshot.pending && m_linkedValue == snapshot.linkedValue)
+        return false;
     if (!sameOpening) {
         // Read again (or closed) during the save: with nothing of its own to give back, the
         // data set reads its rows again; else it keeps what it held and reads no further.
         if (snapshot.state == State::Browse && snapshot.pending.isEmpty()) {
             close();
             open();
-            return;
+            return true;
         }
         stopReader();
     }
@@ -131,4 +138,5 @@ void TDDSet::restoreSnapshot(const Snapshot &snapshot)
     m_pending = snapshot.pending;
     m_linkedValue = snapshot.linkedValue;
     emit resetDone();
+    return true;
 }

@@ -110,28 +110,26 @@ bool FieldLink::write(const QVariant &value)
     return true;
 }
 
-bool FieldLink::input(const QVariant &value)
+bool FieldLink::guarded(const std::function<bool()> &work)
 {
-    bool written = false;
+    bool done = false;
     QString error;
-    if (CatchStop([&] { written = write(value); }, &error))
-        return written;
+    if (CatchStop([&] { done = work(); }, &error))
+        return done;
     if (!error.isEmpty())
         Prompts().showError(error);
     refresh();
     return false;
 }
 
+bool FieldLink::input(const QVariant &value)
+{
+    return guarded([&] { return write(value); });
+}
+
 bool FieldLink::beginInput()
 {
-    bool started = false;
-    QString error;
-    if (CatchStop([&] { started = m_source && m_source->startEditing(); }, &error))
-        return started;
-    if (!error.isEmpty())
-        Prompts().showError(error);
-    refresh();
-    return false;
+    return guarded([this] { return m_source && m_source->startEditing(); });
 }
 
 void FieldLink::refuse(const QString &hint)

@@ -60,6 +60,7 @@ signals:
 private:
     void refresh();
     void updateWritable();
+    bool guarded(const std::function<bool()> &work);
 
     QPointer<QWidget> m_editor;
     QPointer<TDataSource> m_source;

@@ -367,10 +367,7 @@ bool DataGrid::sortByField(const QString &field, Qt::SortOrder order)
     if (ds.hasPendingUpdates()) {
         if (!ds.sortRows(f->name(), order == Qt::DescendingOrder))
             return false;
-        m_sortField = f->name();
-        m_sortOrder = order;
-        horizontalHeader()->setSortIndicatorShown(true);
-        horizontalHeader()->setSortIndicator(section, order);
+        showSortedBy(f->name(), section, order);
         return true;
     }
     QStringList terms{QLatin1Char('[') + f->name() + QLatin1Char(']')
@@ -380,8 +377,8 @@ bool DataGrid::sortByField(const QString &field, Qt::SortOrder order)
             terms.append(QLatin1Char('[') + key + QLatin1Char(']'));
     }
     const QString previous = ds.eOrder;
-    ds.eOrder = terms.join(QLatin1String(", "));
     ds.close();
+    ds.eOrder = terms.join(QLatin1String(", "));
     ds.setCommandText({});
     if (!ds.open()) {
         const QString error = ds.lastError().text;
@@ -390,11 +387,16 @@ bool DataGrid::sortByField(const QString &field, Qt::SortOrder order)
         emit failed(error);
         return false;
     }
-    m_sortField = f->name();
+    showSortedBy(f->name(), section, order);
+    return true;
+}
+
+void DataGrid::showSortedBy(const QString &field, int section, Qt::SortOrder order)
+{
+    m_sortField = field;
     m_sortOrder = order;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(section, order);
-    return true;
 }
 
 // Current row ----------------------------------------------------------------------------

@@ -84,6 +84,7 @@ protected:
 
 private:
     void headerClicked(int section);
+    void showSortedBy(const QString &field, int section, Qt::SortOrder order);
     void layoutColumns();
     int defaultWidth(int column) const;
     void followDataSet();

@@ -102,8 +102,9 @@ void TFStdDev::saveRecordWithDetails()
     try {
         // The line being typed joins the kept ones; the record then gets its key, which the
         // kept lines take before they are written.
+        // (a line added and left empty is dropped, as leaving it in the grid would)
         for (TDDSet *table : details) {
-            if (editing(*table) && !table->post())
+            if (!table->checkBrowseMode())
                 throw EException(refusalText(*table, table == tRec ? RDBD : nullptr));
         }
         if (tGrid->isActive() && editing(*tGrid) && !tGrid->post())
