@@ -28,12 +28,6 @@ namespace {
 constexpr int kShownRows = 100;
 constexpr int kRepetitions = 25;
 
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Milliseconds of `work`; `cleanUp` runs after the clock stops.
 double timeOnce(const std::function<void()> &work, const std::function<void()> &cleanUp = {})
 {
@@ -127,10 +121,10 @@ ListTimes measureList(TVorlindDB &db)
         sets.push_back(dataSet());
         models.push_back(model());
     }
-    times.raw = medianOf(raws);
-    times.rawText = medianOf(rawTexts);
-    times.dataSet = medianOf(sets);
-    times.model = medianOf(models);
+    times.raw = MedianOf(raws);
+    times.rawText = MedianOf(rawTexts);
+    times.dataSet = MedianOf(sets);
+    times.model = MedianOf(models);
     return times;
 }
 

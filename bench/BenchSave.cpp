@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,12 +23,6 @@ namespace {
 
 constexpr int kLines = 200;
 constexpr int kRepetitions = 9;
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double millisecondsOf(const std::function<bool()> &work, bool *ok)
 {
@@ -145,8 +138,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
             raw.push_back(millisecondsOf([&] { return rawSave(db, 1 + run * 2); }, &ok));
             dataSet.push_back(millisecondsOf([&] { return dataSetSave(db, 2 + run * 2); }, &ok));
         }
-        const double r = medianOf(raw);
-        const double s = medianOf(dataSet);
+        const double r = MedianOf(raw);
+        const double s = MedianOf(dataSet);
         std::printf("%-10s header + %d lines, then each line changed:   raw %7.2f ms   "
                     "data sets %7.2f ms (x%.2f)%s\n",
                     name, kLines, r, s, s / r, ok ? "" : "   FAILED");
@@ -162,17 +155,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     UseCachedLocalTimeZone();
-    QTemporaryDir folder;
-    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
     std::printf("A record saved with its lines in one transaction: median of %d runs.\n"
                 "raw: prepared QSqlQuery statements in one transaction; data sets: the header and "
                 "its kept lines sent in one save transaction, each change compared with what was "
                 "read.\n\n",
                 kRepetitions);
-    bool ok = runBackend(false, server, folder.path());
-    if (server.isEmpty())
-        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
-    else
-        ok = runBackend(true, server, folder.path()) && ok;
-    return ok ? 0 : 1;
+    return RunOnBenchBackends(runBackend);
 }

@@ -15,9 +15,7 @@
 #include <QLabel>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -25,12 +23,6 @@ namespace {
 
 constexpr int kScreenRows = 30;
 constexpr int kRepetitions = 11;
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 struct FormTimes
 {
@@ -92,9 +84,9 @@ FormTimes measureForm(TVorlindDB &db)
         firsts.push_back(form(&counted));
         counts.push_back(counted);
     }
-    times.raw = medianOf(raws);
-    times.firstScreen = medianOf(firsts);
-    times.counted = medianOf(counts);
+    times.raw = MedianOf(raws);
+    times.firstScreen = MedianOf(firsts);
+    times.counted = MedianOf(counts);
     return times;
 }
 
@@ -143,16 +135,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ApplyProgramLook();
     UseCachedLocalTimeZone();
-    QTemporaryDir folder;
-    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
     std::printf("Opening the standard form on a list until its first screen is painted: median of "
                 "%d runs.\nraw: QSqlQuery reading the %d rows of that screen in key order, each "
                 "value turned into text.\n\n",
                 kRepetitions, kScreenRows);
-    bool ok = runBackend(false, server, folder.path());
-    if (server.isEmpty())
-        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
-    else
-        ok = runBackend(true, server, folder.path()) && ok;
-    return ok ? 0 : 1;
+    return RunOnBenchBackends(runBackend);
 }

@@ -5,6 +5,10 @@
 #include "core/db/VorlindDB.h"
 
 #include <QDate>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -79,4 +83,23 @@ QString CreateBenchTable(TVorlindDB &db, int rows)
     else
         query.exec(QStringLiteral("ANALYZE"));
     return {};
+}
+
+double MedianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int RunOnBenchBackends(
+    const std::function<bool(bool postgres, const QString &server, const QString &folder)> &run)
+{
+    QTemporaryDir folder;
+    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
+    bool ok = run(false, server, folder.path());
+    if (server.isEmpty())
+        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
+    else
+        ok = run(true, server, folder.path()) && ok;
+    return ok ? 0 : 1;
 }

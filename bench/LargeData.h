@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class TVorlindDB;
 
 // The benchmarks' large table BENCH_LISTE: an identity key and a few columns of each kind,
@@ -14,3 +17,10 @@ QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
                           const QString &folder, const QString &name);
 // Removes a PostgreSQL database made by OpenBenchDatabase.
 void DropBenchDatabase(const QString &server, const QString &name);
+
+// The median of measured times.
+double MedianOf(std::vector<double> values);
+// Runs `run` on SQLite in a throwaway folder, then on the PostgreSQL server "host:port" of
+// $DEREVOZIRA_TEST_PG when one is set. The exit code: 0 when every run succeeded.
+int RunOnBenchBackends(
+    const std::function<bool(bool postgres, const QString &server, const QString &folder)> &run);

@@ -1,4 +1,5 @@
 #include "business/DataModule.h"
+#include "business/ui/CurrencyCommands.h"
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
 #include "business/ui/StdFormCommands.h"
@@ -9,8 +10,10 @@
 #include "core/settings/DataFiles.h"
 #include "core/settings/Paths.h"
 #include "core/ui/DatabaseDialog.h"
+#include "currency/CurrencyStartup.h"
 #include "program/CommandLine.h"
 #include "program/Commands.h"
+#include "reports/ui/ReportWindows.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
 
@@ -59,9 +62,12 @@ int main(int argc, char *argv[])
         ShowError(error);
         return 1;
     }
+    RunCurrencyStartup();
     TFDM fdm;
     RegisterStandardFormCommands();
     RegisterMemberForms();
+    RegisterCurrencyCommands();
+    RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);
     window.showAtStart();
