@@ -221,6 +221,71 @@ TEST_P(StdFormSaveTest, ANewRecordIsCheckedAndNumberedBeforeItsLinesAreTyped)
     EXPECT_EQ(count(QStringLiteral("STDSATIR"), QStringLiteral("UYEID = ?"), {member}), 1);
 }
 
+// Contracts kept as a further detail table of the member, and a last step of the save that
+// may refuse it.
+class TFStdNotesTest : public TFStdTest
+{
+public:
+    TFStdNotesTest()
+    {
+        contracts.eTableName = QStringLiteral("STDKONTRAT");
+        contracts.eBatchUpdates = true;
+        contracts.setMasterLink(tDBG, QStringLiteral("UYEID"), QStringLiteral("UYEID"));
+        addDetailTable(&contracts);
+    }
+    void UpdateBatch_DigerDetayTablolar() override
+    {
+        ++lastSteps;
+        if (refuseLastStep)
+            throw EException(QStringLiteral("Son adım kaydı durdurdu"));
+    }
+    TDDSet contracts;
+    bool refuseLastStep = false;
+    int lastSteps = 0;
+};
+
+TEST_P(StdFormSaveTest, FurtherDetailTablesAreSavedAndDroppedWithTheRecord)
+{
+    TFStdNotesTest form;
+    form.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(form.tDBG->locate(QStringLiteral("UYEID"), 5));
+    form.AYenile->trigger();
+    ASSERT_TRUE(form.contracts.open());
+    auto addContract = [&](int id) {
+        ASSERT_TRUE(form.contracts.append());
+        form.contracts.setValue(QStringLiteral("KID"), id);
+        ASSERT_TRUE(form.contracts.post());
+    };
+    addContract(77);
+    type(form.adi, QStringLiteral("Beşinci"));
+
+    // The last step refuses: neither the member nor its contract is written, both stay.
+    form.refuseLastStep = true;
+    form.AKaydet->trigger();
+    EXPECT_EQ(m_prompts.errors.last(), QStringLiteral("Son adım kaydı durdurdu"));
+    EXPECT_EQ(form.lastSteps, 1);
+    EXPECT_EQ(memberName(5), QStringLiteral("Üye 5"));
+    EXPECT_EQ(count(QStringLiteral("STDKONTRAT"), QStringLiteral("KID = 77")), 0);
+    EXPECT_EQ(form.tDBG->state(), TDDSet::State::Edit);
+    EXPECT_TRUE(form.contracts.hasPendingUpdates());
+
+    form.refuseLastStep = false;
+    form.AKaydet->trigger();
+    EXPECT_EQ(memberName(5), QStringLiteral("Beşinci"));
+    EXPECT_EQ(count(QStringLiteral("STDKONTRAT"), QStringLiteral("KID = 77 AND UYEID = 5")), 1);
+
+    // Cancelled: the contract typed since is dropped with the record.
+    form.AYenile->trigger();
+    ASSERT_TRUE(form.contracts.isActive());
+    addContract(78);
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    form.Kapat->trigger();
+    EXPECT_EQ(m_prompts.warningTitles.size(), 1) << "asked before the contract was dropped";
+    EXPECT_FALSE(form.contracts.hasPendingUpdates());
+    EXPECT_EQ(count(QStringLiteral("STDKONTRAT"), QStringLiteral("KID = 78")), 0);
+}
+
 TEST_P(StdFormSaveTest, DeletingASelectionIsAllOrNothingAndNamesTheRefusedRow)
 {
     auto form = shownForm();
