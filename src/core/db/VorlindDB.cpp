@@ -231,13 +231,20 @@ bool TVorlindDB::beginTransaction()
         finishPendingReader();
         if (!ensureOpen())
             return false;
-        QSqlDatabase db = database();
-        if (!db.transaction())
+        // A connection the server dropped (a restart) fails its BEGIN. Nothing was done in it
+        // yet: it is opened again and the transaction begun once more.
+        if (!database().transaction() && (answers() || !open() || !database().transaction()))
             return false;
         m_rollbackOnly = false;
     }
     ++m_transactionDepth;
     return true;
+}
+
+bool TVorlindDB::answers()
+{
+    QSqlQuery probe(database());
+    return probe.exec(QStringLiteral("SELECT 1"));
 }
 
 bool TVorlindDB::commitTransaction()
