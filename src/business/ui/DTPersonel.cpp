@@ -5,9 +5,7 @@
 #include "business/ui/FieldProblemMark.h"
 #include "business/ui/ListSearchBox.h"
 #include "core/PasswordHash.h"
-#include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/Translate.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
@@ -148,8 +146,7 @@ void TFDTPersonel::storePassword()
 void TFDTPersonel::BtnVazgecClick()
 {
     if (!PASS->text().isEmpty() && !tDBG->modified()) {
-        if (!Prompts().askConfirm(TranslateText(
-                QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"))))
+        if (!confirmDiscard())
             return;
         PASS->clear();
     }

@@ -175,6 +175,7 @@ bool TDDSet::open()
         emit resetDone();
         return false;
     }
+    ++m_openings;
     m_state = State::Browse;
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
@@ -453,6 +454,8 @@ void TDDSet::appendRows(QList<QVariantList> &rows)
     }
     if (rows.isEmpty())
         return;
+    if (m_saves > 0)
+        m_readInSave.append(rows);
     const int first = static_cast<int>(m_rows.size());
     emit rowsAboutToBeAppended(first, first + static_cast<int>(rows.size()) - 1);
     m_rows.append(std::move(rows));

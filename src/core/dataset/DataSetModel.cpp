@@ -1,6 +1,7 @@
 #include "core/dataset/DataSetModel.h"
 
 #include "core/Secrets.h"
+#include "core/dataset/CatchStop.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
 
@@ -155,18 +156,25 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     TDDSet &ds = *m_dataSet;
-    try {
-        if (!ds.setCurrentRow(index.row()) || !ds.edit())
-            return false;
-        ds.field(index.column())->setValue(value);
-        if (ds.post())
-            return true;
-        const QString text = ds.lastError().text;
-        ds.cancel();
-        emit failed(text);
-    } catch (const EException &e) {
-        ds.cancel();
-        emit failed(e.message());
+    bool posted = false;
+    QString error;
+    const bool ran = CatchStop(
+        [&] {
+            if (!ds.setCurrentRow(index.row()) || !ds.edit())
+                return;
+            ds.field(index.column())->setValue(value);
+            posted = ds.post();
+            if (!posted)
+                error = ds.lastError().text;
+        },
+        &error);
+    if (posted)
+        return true;
+    if (!ran || !error.isEmpty()) {
+        QString cancelError;
+        CatchStop([&] { ds.cancel(); }, &cancelError);
+        if (!error.isEmpty())
+            emit failed(error);
     }
     return false;
 }
@@ -191,14 +199,26 @@ void DataSetModel::sort(int column, Qt::SortOrder order)
     if (!m_dataSet || column < 0 || column >= m_columns || m_dataSet->eTableName.isEmpty())
         return;
     TDDSet &ds = *m_dataSet;
-    if (!ds.checkBrowseMode()) {
-        emit failed(ds.lastError().text);
-        return;
-    }
-    ds.eOrder = QLatin1Char('[') + ds.field(column)->name() + QLatin1Char(']')
-                + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
-    ds.close();
-    ds.setCommandText({});
-    if (!ds.open())
-        emit failed(ds.lastError().text);
+    QString error;
+    CatchStop(
+        [&] {
+            if (!ds.checkBrowseMode()) {
+                error = ds.lastError().text;
+                return;
+            }
+            // Kept updates would be lost by a new SELECT: the rows are sorted where they are.
+            if (ds.hasPendingUpdates()) {
+                ds.sortRows(ds.field(column)->name(), order == Qt::DescendingOrder);
+                return;
+            }
+            ds.eOrder = QLatin1Char('[') + ds.field(column)->name() + QLatin1Char(']')
+                        + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+            ds.close();
+            ds.setCommandText({});
+            if (!ds.open())
+                error = ds.lastError().text;
+        },
+        &error);
+    if (!error.isEmpty())
+        emit failed(error);
 }

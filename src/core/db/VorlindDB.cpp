@@ -264,19 +264,28 @@ bool TVorlindDB::beginTransaction(bool takeWriteLock)
         finishPendingReader();
         if (!ensureOpen())
             return false;
-        QSqlDatabase db = database();
-        if (takeWriteLock && m_params.backend == DatabaseBackend::SQLite) {
-            // (the driver keeps no state of its own: its COMMIT and ROLLBACK end this one)
-            QSqlQuery begin(db);
-            if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-                return false;
-        } else if (!db.transaction()) {
+        auto begin = [this, takeWriteLock] {
+            if (takeWriteLock && m_params.backend == DatabaseBackend::SQLite) {
+                // (the driver keeps no state of its own: its COMMIT and ROLLBACK end this one)
+                QSqlQuery immediate(database());
+                return immediate.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            }
+            return database().transaction();
+        };
+        // A connection the server dropped (a restart) fails its BEGIN. Nothing was done in it
+        // yet: it is opened again and the transaction begun once more.
+        if (!begin() && (answers() || !open() || !begin()))
             return false;
-        }
         m_rollbackOnly = false;
     }
     ++m_transactionDepth;
     return true;
+}
+
+bool TVorlindDB::answers()
+{
+    QSqlQuery probe(database());
+    return probe.exec(QStringLiteral("SELECT 1"));
 }
 
 bool TVorlindDB::commitTransaction()

@@ -87,6 +87,8 @@ public:
 
 private:
     bool configureSqlite(QSqlDatabase &db, QString *error);
+    // The server still answers on this connection.
+    bool answers();
 
     QString m_name;
     ConnectionParams m_params;

@@ -69,6 +69,10 @@ public:
     // Re-reads the list ordered by the field (server side; ties keep the key order).
     bool sortByField(const QString &field, Qt::SortOrder order);
 
+    // A cell editor is open; commitOpenEditor() hands its text to the data set and closes it.
+    bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
+    void commitOpenEditor();
+
     // Rows selected (sorted), the focused row when none is.
     QList<int> selectedRows() const;
     // Clears the selection and selects the focused row.
@@ -91,6 +95,7 @@ protected:
 
 private:
     void headerClicked(int section);
+    void showSortedBy(const QString &field, int section, Qt::SortOrder order);
     void layoutColumns();
     int defaultWidth(int column) const;
     void followDataSet();

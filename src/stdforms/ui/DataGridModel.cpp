@@ -1,5 +1,6 @@
 #include "stdforms/ui/DataGridModel.h"
 
+#include "core/dataset/CatchStop.h"
 #include "core/dataset/DDSet.h"
 #include "core/dataset/DataSetModel.h"
 #include "core/db/Statements.h"
@@ -149,7 +150,8 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
 QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const GridColumn *columnDef = columnSpec(section); columnDef && !columnDef->caption.isEmpty())
+        if (const GridColumn *columnDef = columnSpec(section);
+            columnDef && !columnDef->caption.isEmpty())
             return columnDef->caption;
     }
     return QIdentityProxyModel::headerData(section, orientation, role);
@@ -197,18 +199,22 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
 bool DataGridModel::writeCell(const QModelIndex &index, const QVariant &value)
 {
     TDDSet &ds = *m_dataSet;
-    if (!ds.setCurrentRow(index.row())) {
-        if (ds.lastError().failed())
-            emit failed(ds.lastError().text);
-        return false;
-    }
-    if (!ds.edit())
-        return false;
-    try {
-        ds.field(index.column())->setValue(value);
-    } catch (const EException &e) {
-        emit failed(e.message());
-        return false;
-    }
-    return true;
+    bool written = false;
+    QString error;
+    // Moving to the row, starting the edit and the value itself may each be refused by a hook.
+    const bool ran = CatchStop(
+        [&] {
+            if (!ds.setCurrentRow(index.row())) {
+                error = ds.lastError().failed() ? ds.lastError().text : QString();
+                return;
+            }
+            if (!ds.edit())
+                return;
+            ds.field(index.column())->setValue(value);
+            written = true;
+        },
+        &error);
+    if ((!ran || !written) && !error.isEmpty())
+        emit failed(error);
+    return written;
 }
