@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Yetkilendirme");
+const QString kRightsSection = QStringLiteral("Yetkilendirme");
 const QString kPreparedKey = QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1");
 
 bool levelColumnsExist()
@@ -24,14 +24,14 @@ bool levelColumnsExist()
 
 bool ModuleEntryRestrictionOn()
 {
-    return ReadConfig(kSection, QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"),
+    return ReadConfig(kRightsSection, QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"),
                       QStringLiteral("0"))
            == QLatin1String("1");
 }
 
 bool ModuleLevelsOn()
 {
-    return ReadConfig(kSection, QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"),
+    return ReadConfig(kRightsSection, QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"),
                       QStringLiteral("0"))
            == QLatin1String("1");
 }
@@ -58,7 +58,7 @@ bool PrepareModuleLevelColumns()
 {
     if (!ModuleLevelsOn())
         return levelColumnsExist();
-    if (ReadConfig(kSection, kPreparedKey, QStringLiteral("0")) == QLatin1String("1")
+    if (ReadConfig(kRightsSection, kPreparedKey, QStringLiteral("0")) == QLatin1String("1")
         && levelColumnsExist())
         return true;
     const SqlDialect &dialect = FSDM->DB->dialect();
@@ -73,6 +73,6 @@ bool PrepareModuleLevelColumns()
     }
     if (!levelColumnsExist())
         return false;
-    WriteConfig(kSection, kPreparedKey, QStringLiteral("1"));
+    WriteConfig(kRightsSection, kPreparedKey, QStringLiteral("1"));
     return true;
 }

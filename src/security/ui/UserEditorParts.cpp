@@ -39,7 +39,7 @@ std::shared_ptr<LookupList> GroupNameList()
 void PrepareUserDataSet(TFStdDev &form, const QString &filter, const QString &groupCodeColumn)
 {
     TDDSet &ds = *form.tDBG;
-    ds.eTableName = QStringLiteral("[USER]");
+    ds.eTableName = QStringLiteral("USER");
     ds.eColumns = UserEditorColumns(groupCodeColumn).join(QStringLiteral(", "));
     ds.eFilter = filter;
     ds.eOrder = QStringLiteral("KODU");

@@ -40,6 +40,7 @@ TFUserSimple::TFUserSimple(QWidget *parent)
     setWindowTitle(QStringLiteral("Kullanıcı Tanımları"));
     resize(900, 620);
     PrepareUserDataSet(*this, UserRowsFilter(), QStringLiteral("GRUBU"));
+    ZorunluAlan = QStringLiteral("KODU,");
     tDBG->onNewRecord.add([](TDDSet &ds) {
         if (TField *group = ds.findField(QStringLiteral("YGRUBU")))
             group->setValue(0);
