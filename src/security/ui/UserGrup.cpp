@@ -71,7 +71,7 @@ TFUserGrup::TFUserGrup(QWidget *parent)
     , tYetkiler(new TDDSet(this))
 {
     setWindowTitle(QStringLiteral("Grup Tanımları"));
-    resize(1000, 720);
+    resize(1040, 760);
     // The level columns are made before the list reads the table's columns.
     m_levelsShown = ModuleLevelsOn() && PrepareModuleLevelColumns();
     if (FSDM && FSDM->DB)
@@ -101,46 +101,53 @@ void TFUserGrup::buildRecordPage()
     code->setMaxLength(15);
     KeepUpperCase(code);
     addText(QStringLiteral("Grup &Adı"), QStringLiteral("ADI"))->setMaxLength(30);
-    addCombo(QStringLiteral("&Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)"),
-             QStringLiteral("YETKISI"), LevelChoices(), true)
-        ->setObjectName(QStringLiteral("CBYETKISI"));
+    TDBComboBox *level = addCombo(QStringLiteral("&Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)"),
+                                  QStringLiteral("YETKISI"), LevelChoices(), true);
+    level->setObjectName(QStringLiteral("CBYETKISI"));
+    level->setMinimumWidth(0);
+    level->setFixedWidth(70);
     addCheck(QStringLiteral("Yetki Grubudur"), QStringLiteral("YGRUBU"));
 
     auto *boxes = new QWidget(Panel3);
     auto *boxesLayout = new QHBoxLayout(boxes);
     boxesLayout->setContentsMargins(0, 4, 0, 0);
     QGroupBox *menu = AddFlagBox(*this, boxes, QStringLiteral("Menü Erişim İzinleri"),
-                                 menuAccessFlags(), 2);
+                                 menuAccessFlags(), 3);
     menu->setObjectName(QStringLiteral("GBMenuIzinleri"));
-    boxesLayout->addWidget(menu, 1);
+    boxesLayout->addWidget(menu, 1, Qt::AlignTop);
 
     GBGirisIzinleri = new QGroupBox(boxes);
     GBGirisIzinleri->setObjectName(QStringLiteral("GBGirisIzinleri"));
     auto *entry = new QGridLayout(GBGirisIzinleri);
     entry->setHorizontalSpacing(12);
-    int row = 0;
+    // Two permissions a row, each with its level beside it.
+    int index = 0;
     for (const EntryFlag &flag : entryFlags()) {
+        const int row = index / 2;
+        const int column = (index % 2) * 2;
+        ++index;
         auto *check = new TDBCheckBox(flag.flag.label, dsDBG, flag.flag.column, GBGirisIzinleri);
         check->setObjectName(QStringLiteral("CB") + flag.flag.column);
         check->link()->setCaption(flag.flag.label);
-        entry->addWidget(check, row, 0);
+        entry->addWidget(check, row, column);
         if (m_levelsShown) {
             auto *level = new TDBComboBox(dsDBG, flag.levelColumn, LevelChoices(),
                                           GBGirisIzinleri, true);
+            level->setFixedWidth(56);
             level->link()->setCaption(flag.flag.label + QStringLiteral(" Yetki Seviyesi"));
-            entry->addWidget(level, row, 1);
+            entry->addWidget(level, row, column + 1);
         }
-        ++row;
     }
+    int row = (index + 1) / 2;
     LGirisSinirlamasi = new QLabel(
         QStringLiteral("Modül Bazında Giriş Sınırlaması Devrede Değil"), GBGirisIzinleri);
     LGirisSinirlamasi->setObjectName(QStringLiteral("LGirisSinirlamasi"));
-    entry->addWidget(LGirisSinirlamasi, row++, 0, 1, 2);
+    entry->addWidget(LGirisSinirlamasi, row++, 0, 1, 4);
     LYetkiSeviyesi = new QLabel(QStringLiteral("Modül Bazında Yetki Seviyesi Devrede Değil"),
                                 GBGirisIzinleri);
     LYetkiSeviyesi->setObjectName(QStringLiteral("LYetkiSeviyesi"));
-    entry->addWidget(LYetkiSeviyesi, row, 0, 1, 2);
-    boxesLayout->addWidget(GBGirisIzinleri, 1);
+    entry->addWidget(LYetkiSeviyesi, row, 0, 1, 4);
+    boxesLayout->addWidget(GBGirisIzinleri, 1, Qt::AlignTop);
     addEditor(QString(), boxes, 2);
 }
 

@@ -70,8 +70,11 @@ void TFUserSimple::buildRecordPage()
     addText(QStringLiteral("&Adı"), QStringLiteral("ADI"))->setMaxLength(30);
     addText(QStringLiteral("&Görevi"), QStringLiteral("GOREVI"))->setMaxLength(15);
     addText(QStringLiteral("&Departman"), QStringLiteral("DEPT"))->setMaxLength(15);
-    addCombo(QStringLiteral("&Yetkisi"), QStringLiteral("YETKISI"), LevelChoices(), true)
-        ->setObjectName(QStringLiteral("CBYETKISI"));
+    TDBComboBox *level
+        = addCombo(QStringLiteral("&Yetkisi"), QStringLiteral("YETKISI"), LevelChoices(), true);
+    level->setObjectName(QStringLiteral("CBYETKISI"));
+    level->setMinimumWidth(0);
+    level->setFixedWidth(70);
     addCombo(QStringLiteral("D&il"), QStringLiteral("DIL"), languageCodes())
         ->setObjectName(QStringLiteral("CBDIL"));
 

@@ -24,7 +24,7 @@ TFYetkiTDev::TFYetkiTDev(QWidget *parent)
     , m_caption(RightsEditFormCaption)
 {
     setWindowTitle(QStringLiteral("Yetki Tanımlama"));
-    resize(980, 560);
+    resize(1040, 560);
     CTSG = m_caption + QLatin1Char(' ') + TranslateText(QStringLiteral("Yetkileri"));
     tDBG->eTableName = QStringLiteral("USERD");
     tDBG->eColumns = (QStringList{QStringLiteral("USERDID"), QStringLiteral("KODU"),
