@@ -118,21 +118,38 @@ const QStringList &RightFlagColumns()
 std::optional<QList<int>> FormRightsRowIds(TVorlindDB &db, const QString &caption,
                                            QString *error)
 {
-    // The check folds in the program (Rights.cpp); so does this, the same way on every backend.
+    // The check folds in the program (Rights.cpp); so does this, the same way on every backend:
+    // the captions stored are few, so each is folded once and the rows of those that match are
+    // read by their exact text.
     const QString key = FormKey(caption);
     const QString menuKey = MenuKey(caption);
-    SqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT USERDID, FORM FROM USERD"))) {
+    auto fail = [error](const SqlQuery &query) {
         if (error)
             *error = query.failure().text;
         return std::nullopt;
+    };
+    SqlQuery forms(db);
+    if (!forms.exec(QStringLiteral("SELECT DISTINCT FORM FROM USERD")))
+        return fail(forms);
+    QVariantList matching;
+    while (forms.next()) {
+        const QString form = forms.value(0).toString();
+        const QString folded = FormKey(form);
+        if (!forms.value(0).isNull() && (folded == key || folded == menuKey))
+            matching.append(form);
     }
+    forms.finish();
     QList<int> ids;
-    while (query.next()) {
-        const QString form = FormKey(query.value(1).toString());
-        if (form == key || form == menuKey)
-            ids.append(query.value(0).toInt());
-    }
+    if (matching.isEmpty())
+        return ids;
+    SqlQuery rows(db);
+    const QStringList marks(matching.size(), QStringLiteral("?"));
+    if (!rows.exec(QStringLiteral("SELECT USERDID FROM USERD WHERE FORM IN (")
+                       + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                   matching))
+        return fail(rows);
+    while (rows.next())
+        ids.append(rows.value(0).toInt());
     return ids;
 }
 
