@@ -101,8 +101,8 @@ void measure(const char *backend, TVorlindDB &db)
     });
     std::printf("%-10s rows of a form: %.2f ms folded (%d rows), raw exact SELECT %.2f ms "
                 "(%d rows) (x%.2f)\n",
-                backend, folded / kLookups, found / kLookups, direct / kLookups,
-                exact / kLookups, folded / direct);
+                backend, folded / kLookups, found / kLookups, direct / kLookups, exact / kLookups,
+                folded / direct);
 
     QStringList captions;
     for (int f = 0; f < kForms; ++f)
@@ -123,8 +123,8 @@ void measure(const char *backend, TVorlindDB &db)
                                           "YENILE, SIL, SEC, COGALT, YAZDIR, DETAY, RAPOR) VALUES "
                                           "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const QString &form : std::as_const(captions)) {
-                insert.execPrepared({++rawId, QStringLiteral("HAM%1").arg(run), form, 1, 1, 0, 0,
-                                     1, 1, 1, 1, 1});
+                insert.execPrepared(
+                    {++rawId, QStringLiteral("HAM%1").arg(run), form, 1, 1, 0, 0, 1, 1, 1, 1, 1});
                 insert.execPrepared({++rawId, QStringLiteral("HAM%1").arg(run),
                                      form + QStringLiteral(" Menu"), 1, 1, 1, 1, 1, 1, 1, 1, 1});
             }

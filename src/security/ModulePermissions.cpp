@@ -64,12 +64,12 @@ bool PrepareModuleLevelColumns()
     const SqlDialect &dialect = FSDM->DB->dialect();
     for (const ModuleColumn &level : ModuleLevelColumns()) {
         if (!ColumnExists(QStringLiteral("USER"), level.column)) {
-            for (const QString &sql : dialect.addColumnsSql(
-                     QStringLiteral("[USER]"), {{level.column, ColumnType::SmallInt}}))
+            for (const QString &sql : dialect.addColumnsSql(QStringLiteral("[USER]"),
+                                                            {{level.column, ColumnType::SmallInt}}))
                 RunSQLQuiet(sql);
         }
-        RunSQLQuiet(QStringLiteral("UPDATE [USER] SET %1 = YETKISI WHERE %1 IS NULL")
-                        .arg(level.column));
+        RunSQLQuiet(
+            QStringLiteral("UPDATE [USER] SET %1 = YETKISI WHERE %1 IS NULL").arg(level.column));
     }
     if (!levelColumnsExist())
         return false;

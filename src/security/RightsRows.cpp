@@ -20,7 +20,8 @@ public:
     explicit RowWriter(TVorlindDB &db)
         : m_db(db)
         , m_insert(db)
-    {}
+    {
+    }
 
     bool add(const QString &holder, const QString &form, const QVariantList &flags)
     {
@@ -32,9 +33,8 @@ public:
             if (!m_prepared)
                 return fail(m_insert.failure().text);
         }
-        const CounterDraw key
-            = DrawCounter(m_db, QStringLiteral("USERD"), QStringLiteral("USERD"),
-                          QStringLiteral("USERDID"));
+        const CounterDraw key = DrawCounter(m_db, QStringLiteral("USERD"), QStringLiteral("USERD"),
+                                            QStringLiteral("USERDID"));
         if (!key.ok)
             return fail(CounterErrorText(key.error));
         if (!m_insert.execPrepared(QVariantList{key.value, holder, form} + flags))
@@ -108,15 +108,14 @@ bool readHolderKeys(TVorlindDB &db, const QString &holder, QSet<QString> *keys, 
 const QStringList &RightFlagColumns()
 {
     static const QStringList columns{
-        QStringLiteral("LISTE"), QStringLiteral("EKLE"),   QStringLiteral("YENILE"),
-        QStringLiteral("SIL"),   QStringLiteral("SEC"),    QStringLiteral("COGALT"),
+        QStringLiteral("LISTE"),  QStringLiteral("EKLE"),  QStringLiteral("YENILE"),
+        QStringLiteral("SIL"),    QStringLiteral("SEC"),   QStringLiteral("COGALT"),
         QStringLiteral("YAZDIR"), QStringLiteral("DETAY"), QStringLiteral("RAPOR"),
     };
     return columns;
 }
 
-std::optional<QList<int>> FormRightsRowIds(TVorlindDB &db, const QString &caption,
-                                           QString *error)
+std::optional<QList<int>> FormRightsRowIds(TVorlindDB &db, const QString &caption, QString *error)
 {
     // The check folds in the program (Rights.cpp); so does this, the same way on every backend:
     // the captions stored are few, so each is folded once and the rows of those that match are

@@ -22,17 +22,16 @@ inline constexpr int FormColumnWidth = 50;
 
 // The rows of a form and of its menu (caption + " Menu") as the check finds them, by key;
 // nullopt when USERD cannot be read (`error` says why).
-std::optional<QList<int>> FormRightsRowIds(TVorlindDB &db, const QString &caption,
-                                           QString *error);
+std::optional<QList<int>> FormRightsRowIds(TVorlindDB &db, const QString &caption, QString *error);
 // A list filter for those rows: "USERDID IN (3,7)", or "1=0" for none.
 QString RowIdFilter(const QList<int> &ids);
 
 struct RightsRowsAdded
 {
     bool ok = false;
-    int added = 0;          // rows written
-    QStringList tooLong;    // captions left out: their row would not fit into FORM
-    QString error;          // why nothing was written
+    int added = 0;       // rows written
+    QStringList tooLong; // captions left out: their row would not fit into FORM
+    QString error;       // why nothing was written
 };
 
 // The flags of a module row for a group of `level` ("Tüm Modülleri Ekle"): with
@@ -48,5 +47,4 @@ RightsRowsAdded AddAllModules(TVorlindDB &db, const QString &group, int level,
 enum class RightsHolderKind { Users, Groups };
 // "Kullanıcıları Ekle" / "Grupları Ekle": a row with every flag granted for each user (rows with
 // YGRUBU 0 or NULL) or group (YGRUBU not 0) that has no row for the form.
-RightsRowsAdded AddMissingHolders(TVorlindDB &db, const QString &caption,
-                                  RightsHolderKind kind);
+RightsRowsAdded AddMissingHolders(TVorlindDB &db, const QString &caption, RightsHolderKind kind);

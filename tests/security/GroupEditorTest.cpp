@@ -33,18 +33,19 @@ TEST_P(GroupEditorTest, AllModulesFollowTheGroupsLevelAndARerunAddsNothing)
 
     form->mnuTumModulleriEkle->trigger();
     ASSERT_TRUE(m_prompts.errors.isEmpty()) << errors().toStdString();
-    EXPECT_EQ(formsOf(QStringLiteral("SATIS")),
-              QStringList({QStringLiteral("Kontratlar"), QStringLiteral("Kontratlar Menu"),
-                           QStringLiteral("Kullanıcı Tanımları"),
-                           QStringLiteral("Kullanıcı Tanımları Menu"), QStringLiteral("ÜYE KARTI")}));
+    EXPECT_EQ(
+        formsOf(QStringLiteral("SATIS")),
+        QStringList({QStringLiteral("Kontratlar"), QStringLiteral("Kontratlar Menu"),
+                     QStringLiteral("Kullanıcı Tanımları"),
+                     QStringLiteral("Kullanıcı Tanımları Menu"), QStringLiteral("ÜYE KARTI")}));
     const QStringList expected{"1", "1", "0", "0", "1", "1", "1", "1", "1"};
     for (int i = 0; i < RightFlagColumns().size(); ++i) {
         const QString column = RightFlagColumns().at(i);
         EXPECT_EQ(flagOf(QStringLiteral("SATIS"), QStringLiteral("Kontratlar"), column).toString(),
                   expected.at(i))
             << column.toStdString();
-        EXPECT_EQ(flagOf(QStringLiteral("SATIS"), QStringLiteral("Kontratlar Menu"), column).toInt(),
-                  1)
+        EXPECT_EQ(
+            flagOf(QStringLiteral("SATIS"), QStringLiteral("Kontratlar Menu"), column).toInt(), 1)
             << column.toStdString();
     }
     EXPECT_EQ(m_prompts.infos.last(), QStringLiteral("4 Yetki Satırı Eklendi"));
@@ -55,15 +56,16 @@ TEST_P(GroupEditorTest, AllModulesFollowTheGroupsLevelAndARerunAddsNothing)
 
     // The rows do what they say: the group may add contracts but not change them.
     UserLevel = 9;
-    EXPECT_TRUE(HasFormRight(QStringLiteral("SATIS"), QStringLiteral("Kontratlar"), FormRight::Ekle));
+    EXPECT_TRUE(
+        HasFormRight(QStringLiteral("SATIS"), QStringLiteral("Kontratlar"), FormRight::Ekle));
     EXPECT_FALSE(
         HasFormRight(QStringLiteral("SATIS"), QStringLiteral("Kontratlar"), FormRight::Yenile));
 }
 
 TEST_P(GroupEditorTest, AllModulesWithoutLevelFlagsLeaveTheRightsEmpty)
 {
-    WriteConfig(QStringLiteral("Yetkilendirme"), QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"),
-                QStringLiteral("0"));
+    WriteConfig(QStringLiteral("Yetkilendirme"),
+                QStringLiteral("Hakların Sil haric hepsi TRUE gelsin"), QStringLiteral("0"));
     addGroup(QStringLiteral("SATIS"), 5);
     writeUsersCfg({QStringLiteral("Kontratlar")});
     auto form = shown<TFUserGrup>();
@@ -97,8 +99,9 @@ TEST_P(GroupEditorTest, AllModulesWithoutTheListFileOrWithARefusedRowAddNothing)
         QStringLiteral("Modüller eklenemedi; hiçbir satır eklenmedi : ")))
         << m_prompts.errors.last().toStdString();
     EXPECT_EQ(count(QStringLiteral("USERD"), QStringLiteral("KODU = 'SATIS'")), 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'USERD'")).toInt(),
-              10);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'USERD'")).toInt(),
+        10);
 }
 
 TEST_P(GroupEditorTest, ANewGroupIsSavedBeforeItsModulesAreAdded)
@@ -108,11 +111,13 @@ TEST_P(GroupEditorTest, ANewGroupIsSavedBeforeItsModulesAreAdded)
     form->AEkle->trigger();
     EXPECT_EQ(form->tDBG->value(QStringLiteral("YGRUBU")).toInt(), 1);
     EXPECT_EQ(form->tDBG->value(QStringLiteral("YETKISI")).toInt(), 7);
-    QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("EKODU")), QStringLiteral("muhasebe"));
+    QTest::keyClicks(form->findChild<QLineEdit *>(QStringLiteral("EKODU")),
+                     QStringLiteral("muhasebe"));
     m_prompts.answers = {UserPrompts::Answer::Yes};
     form->mnuTumModulleriEkle->trigger();
     ASSERT_TRUE(m_prompts.errors.isEmpty()) << errors().toStdString();
-    EXPECT_EQ(count(QStringLiteral("[USER]"), QStringLiteral("KODU = 'MUHASEBE' AND YGRUBU = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("[USER]"), QStringLiteral("KODU = 'MUHASEBE' AND YGRUBU = 1")),
+              1);
     EXPECT_EQ(formsOf(QStringLiteral("MUHASEBE")),
               QStringList({QStringLiteral("Üyeler"), QStringLiteral("Üyeler Menu")}));
     EXPECT_EQ(form->currentView(), 1);
@@ -133,7 +138,8 @@ TEST_P(GroupEditorTest, GivingAndTakingEveryRightOfALineIsSavedWithTheGroup)
         << "the next line becomes current";
     form->mnuTumYetkileriKaldir->trigger();
     ASSERT_TRUE(m_prompts.errors.isEmpty()) << errors().toStdString();
-    EXPECT_EQ(flagOf(QStringLiteral("SATIS"), QStringLiteral("Kontratlar"), QStringLiteral("SIL")).toInt(),
+    EXPECT_EQ(flagOf(QStringLiteral("SATIS"), QStringLiteral("Kontratlar"), QStringLiteral("SIL"))
+                  .toInt(),
               0)
         << "nothing is written before the group is saved";
 
@@ -153,8 +159,8 @@ TEST_P(GroupEditorTest, TheEntryBoxSaysItIsInactiveOnlyWhileTheRestrictionIsOff)
         const char *levels;
         const char *title;
     };
-    const Case cases[] = {{"0", "0", "Giriş İzinleri (Şuan AKTİF DEĞİLDİR)"},
-                          {"1", "1", "Giriş İzinleri"}};
+    const Case cases[]
+        = {{"0", "0", "Giriş İzinleri (Şuan AKTİF DEĞİLDİR)"}, {"1", "1", "Giriş İzinleri"}};
     addGroup(QStringLiteral("SATIS"), 3);
     for (const Case &c : cases) {
         WriteConfig(QStringLiteral("Yetkilendirme"),
@@ -171,7 +177,8 @@ TEST_P(GroupEditorTest, TheEntryBoxSaysItIsInactiveOnlyWhileTheRestrictionIsOff)
         EXPECT_EQ(form->GBGirisIzinleri->findChildren<QComboBox *>().size(), on ? 5 : 0);
     }
     // The level columns were made and filled from the group's level.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT YETKISIKPM FROM [USER] WHERE KODU = 'SATIS'")).toInt(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT YETKISIKPM FROM [USER] WHERE KODU = 'SATIS'")).toInt(),
+              3);
 }
 
 INSTANTIATE_DB_TEST(GroupEditorTest);

@@ -1,13 +1,13 @@
 #include "UserEditorFixture.h"
 
+#include "core/PasswordHash.h"
+#include "core/settings/Config.h"
 #include "security/Passwords.h"
 #include "security/Rights.h"
 #include "security/SignIn.h"
 #include "security/ui/UserSimple.h"
 #include "security/ui/YetkiTDev.h"
 #include "stdforms/StdFormRules.h"
-#include "core/settings/Config.h"
-#include "core/PasswordHash.h"
 
 #include <algorithm>
 
@@ -24,7 +24,8 @@ protected:
         QList<int> ids;
         TDDSet &ds = *editor.tDBG;
         for (int row = 0; row < ds.recordCount(); ++row)
-            ids.append(ds.rowValue(row, ds.fieldByName(QStringLiteral("USERDID"))->index()).toInt());
+            ids.append(
+                ds.rowValue(row, ds.fieldByName(QStringLiteral("USERDID"))->index()).toInt());
         std::sort(ids.begin(), ids.end());
         return ids;
     }
@@ -64,8 +65,9 @@ TEST_P(RightsEditorTest, GivingOrTakingOnAnEmptyListAsksForRowsFirst)
     auto editor = editorFor(QStringLiteral("Kontratlar"));
     editor->mnuTumYetkileriVer->trigger();
     editor->mnuTumYetkileriAl->trigger();
-    EXPECT_EQ(m_prompts.errors, QStringList({QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz..."),
-                                             QStringLiteral("Önce Grup ve Kullaıcıları Ekleyiniz...")}));
+    EXPECT_EQ(m_prompts.errors,
+              QStringList({QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz..."),
+                           QStringLiteral("Önce Grup ve Kullaıcıları Ekleyiniz...")}));
 }
 
 // Rows of a user who belongs to a group are listed and kept, but the check asks the group.

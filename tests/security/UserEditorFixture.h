@@ -96,8 +96,9 @@ protected:
     // One flag of the holder's row for exactly `form` (NULL stays invalid).
     QVariant flagOf(const QString &holder, const QString &form, const QString &column)
     {
-        return scalar(QStringLiteral("SELECT %1 FROM USERD WHERE KODU = ? AND FORM = ?").arg(column),
-                      {holder, form});
+        return scalar(
+            QStringLiteral("SELECT %1 FROM USERD WHERE KODU = ? AND FORM = ?").arg(column),
+            {holder, form});
     }
     void writeUsersCfg(const QStringList &captions)
     {

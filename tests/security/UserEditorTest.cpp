@@ -141,9 +141,11 @@ TEST_P(UserSimpleTest, DeletingAUserTakesItsRightsRowsOrNothing)
         form->ASil->trigger();
         EXPECT_EQ(m_prompts.questions.last(),
                   QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?"));
-        EXPECT_EQ(count(QStringLiteral("[USER]"), QStringLiteral("KODU = ?"), {code}), c.deleted ? 0 : 1)
+        EXPECT_EQ(count(QStringLiteral("[USER]"), QStringLiteral("KODU = ?"), {code}),
+                  c.deleted ? 0 : 1)
             << c.code;
-        EXPECT_EQ(count(QStringLiteral("USERD"), QStringLiteral("KODU = ?"), {code}), c.deleted ? 0 : 2)
+        EXPECT_EQ(count(QStringLiteral("USERD"), QStringLiteral("KODU = ?"), {code}),
+                  c.deleted ? 0 : 2)
             << c.code;
         if (c.deleted)
             EXPECT_TRUE(m_prompts.errors.isEmpty()) << errors().toStdString();
@@ -165,7 +167,8 @@ TEST_P(UserSimpleTest, AUserDataSetDeletesRightsWithTheRowOutsideAForm)
     users.eColumns = QStringLiteral("KODU, USERID, YETKISI");
     users.eOrder = QStringLiteral("KODU");
     InstallUserDataSetRules(users);
-    ASSERT_TRUE(users.open()) << users.lastError().text.toStdString() << users.composeSelect(m_sdm->DB->dialect()).toStdString();
+    ASSERT_TRUE(users.open()) << users.lastError().text.toStdString()
+                              << users.composeSelect(m_sdm->DB->dialect()).toStdString();
 
     m_prompts.answers = {UserPrompts::Answer::Yes, UserPrompts::Answer::Yes};
     ASSERT_TRUE(users.locate(QStringLiteral("KODU"), QStringLiteral("AYSE")));

@@ -171,7 +171,8 @@ void RecordFormName(const QString &caption)
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
-    out.write(((lines + QStringList{caption}).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    out.write(
+        ((lines + QStringList{caption}).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     out.commit();
 }
 

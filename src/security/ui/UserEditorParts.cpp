@@ -102,8 +102,8 @@ void BlockPrinting(TFStdDev &form)
 
 QList<GridColumn> RightFlagGridColumns()
 {
-    static const char *const labels[] = {"Liste", "Ekle",   "Yenile", "Sil",    "Seç",
-                                         "Çoğalt", "Yazdır", "Detay", "Listele"};
+    static const char *const labels[]
+        = {"Liste", "Ekle", "Yenile", "Sil", "Seç", "Çoğalt", "Yazdır", "Detay", "Listele"};
     QList<GridColumn> columns;
     const QStringList &flags = RightFlagColumns();
     for (int i = 0; i < flags.size(); ++i)

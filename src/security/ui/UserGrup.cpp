@@ -101,8 +101,9 @@ void TFUserGrup::buildRecordPage()
     code->setMaxLength(15);
     KeepUpperCase(code);
     addText(QStringLiteral("Grup &Adı"), QStringLiteral("ADI"))->setMaxLength(30);
-    TDBComboBox *level = addCombo(QStringLiteral("&Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)"),
-                                  QStringLiteral("YETKISI"), LevelChoices(), true);
+    TDBComboBox *level
+        = addCombo(QStringLiteral("&Yetki Seviyesi (1 Liste,2 Ekle,3 Yenile, 4 Sil)"),
+                   QStringLiteral("YETKISI"), LevelChoices(), true);
     level->setObjectName(QStringLiteral("CBYETKISI"));
     level->setMinimumWidth(0);
     level->setFixedWidth(70);
@@ -111,8 +112,8 @@ void TFUserGrup::buildRecordPage()
     auto *boxes = new QWidget(Panel3);
     auto *boxesLayout = new QHBoxLayout(boxes);
     boxesLayout->setContentsMargins(0, 4, 0, 0);
-    QGroupBox *menu = AddFlagBox(*this, boxes, QStringLiteral("Menü Erişim İzinleri"),
-                                 menuAccessFlags(), 3);
+    QGroupBox *menu
+        = AddFlagBox(*this, boxes, QStringLiteral("Menü Erişim İzinleri"), menuAccessFlags(), 3);
     menu->setObjectName(QStringLiteral("GBMenuIzinleri"));
     boxesLayout->addWidget(menu, 1, Qt::AlignTop);
 
@@ -131,20 +132,20 @@ void TFUserGrup::buildRecordPage()
         check->link()->setCaption(flag.flag.label);
         entry->addWidget(check, row, column);
         if (m_levelsShown) {
-            auto *level = new TDBComboBox(dsDBG, flag.levelColumn, LevelChoices(),
-                                          GBGirisIzinleri, true);
+            auto *level
+                = new TDBComboBox(dsDBG, flag.levelColumn, LevelChoices(), GBGirisIzinleri, true);
             level->setFixedWidth(56);
             level->link()->setCaption(flag.flag.label + QStringLiteral(" Yetki Seviyesi"));
             entry->addWidget(level, row, column + 1);
         }
     }
     int row = (index + 1) / 2;
-    LGirisSinirlamasi = new QLabel(
-        QStringLiteral("Modül Bazında Giriş Sınırlaması Devrede Değil"), GBGirisIzinleri);
+    LGirisSinirlamasi = new QLabel(QStringLiteral("Modül Bazında Giriş Sınırlaması Devrede Değil"),
+                                   GBGirisIzinleri);
     LGirisSinirlamasi->setObjectName(QStringLiteral("LGirisSinirlamasi"));
     entry->addWidget(LGirisSinirlamasi, row++, 0, 1, 4);
-    LYetkiSeviyesi = new QLabel(QStringLiteral("Modül Bazında Yetki Seviyesi Devrede Değil"),
-                                GBGirisIzinleri);
+    LYetkiSeviyesi
+        = new QLabel(QStringLiteral("Modül Bazında Yetki Seviyesi Devrede Değil"), GBGirisIzinleri);
     LYetkiSeviyesi->setObjectName(QStringLiteral("LYetkiSeviyesi"));
     entry->addWidget(LYetkiSeviyesi, row, 0, 1, 4);
     boxesLayout->addWidget(GBGirisIzinleri, 1, Qt::AlignTop);
@@ -155,10 +156,10 @@ void TFUserGrup::buildRightsLines()
 {
     tYetkiler->setObjectName(QStringLiteral("tYetkiler"));
     tYetkiler->eTableName = QStringLiteral("USERD");
-    tYetkiler->eColumns = (QStringList{QStringLiteral("USERDID"), QStringLiteral("KODU"),
-                                       QStringLiteral("FORM")}
-                           + RightFlagColumns())
-                              .join(QStringLiteral(", "));
+    tYetkiler->eColumns
+        = (QStringList{QStringLiteral("USERDID"), QStringLiteral("KODU"), QStringLiteral("FORM")}
+           + RightFlagColumns())
+              .join(QStringLiteral(", "));
     tYetkiler->eOrder = QStringLiteral("FORM");
     tYetkiler->setMasterLink(tDBG, QStringLiteral("KODU"), QStringLiteral("KODU"));
     setRecordDetail(tYetkiler);
@@ -168,16 +169,17 @@ void TFUserGrup::buildRightsLines()
         GridColumn::text(QStringLiteral("FORM"), QStringLiteral("Form Adı"), 260)};
     RDBD->setColumns(columns + RightFlagGridColumns());
 
-    mnuTumModulleriEkle = addMenuItem(QStringLiteral("Yetkiler"), QStringLiteral("Tüm Modülleri Ekle"),
-                                      [this] { TumModulleriEkleExecute(); });
+    mnuTumModulleriEkle
+        = addMenuItem(QStringLiteral("Yetkiler"), QStringLiteral("Tüm Modülleri Ekle"),
+                      [this] { TumModulleriEkleExecute(); });
     mnuTumModulleriEkle->setObjectName(QStringLiteral("mnuTumModulleriEkle"));
-    mnuTumYetkileriVer
-        = addMenuItem(QStringLiteral("Yetkiler"), QStringLiteral("Seçili Satıdaki Tüm  Yetkileri Ver"),
-                      [this] { SetAllRightsOfLine(true); });
+    mnuTumYetkileriVer = addMenuItem(QStringLiteral("Yetkiler"),
+                                     QStringLiteral("Seçili Satıdaki Tüm  Yetkileri Ver"),
+                                     [this] { SetAllRightsOfLine(true); });
     mnuTumYetkileriVer->setObjectName(QStringLiteral("mnuTumYetkileriVer"));
-    mnuTumYetkileriKaldir
-        = addMenuItem(QStringLiteral("Yetkiler"), QStringLiteral("Seçili Satıdaki Tüm Yetkileri Kaldır"),
-                      [this] { SetAllRightsOfLine(false); });
+    mnuTumYetkileriKaldir = addMenuItem(QStringLiteral("Yetkiler"),
+                                        QStringLiteral("Seçili Satıdaki Tüm Yetkileri Kaldır"),
+                                        [this] { SetAllRightsOfLine(false); });
     mnuTumYetkileriKaldir->setObjectName(QStringLiteral("mnuTumYetkileriKaldir"));
 
     // The same commands above the lines they work on.
@@ -227,8 +229,8 @@ void TFUserGrup::TumModulleriEkleExecute()
     RightsRowsAdded result;
     {
         WaitCursor wait;
-        result = AddAllModules(tDBG->connection() ? *tDBG->connection() : *FSDM->DB, group,
-                               level, *captions, levelDecides);
+        result = AddAllModules(tDBG->connection() ? *tDBG->connection() : *FSDM->DB, group, level,
+                               *captions, levelDecides);
     }
     if (!result.ok)
         RaiseStop(TranslateText(QStringLiteral("Modüller eklenemedi; hiçbir satır eklenmedi"))

@@ -57,7 +57,8 @@ TFUserSimple::TFUserSimple(QWidget *parent)
                      GridColumn::text(QStringLiteral("SKODU"), QStringLiteral("Şubeler"), 100)});
     BlockPrinting(*this);
     buildRecordPage();
-    mnuSifreVer = addMenuItem(QString(), QStringLiteral("Şifre Ver"), [this] { SifreVerExecute(); });
+    mnuSifreVer
+        = addMenuItem(QString(), QStringLiteral("Şifre Ver"), [this] { SifreVerExecute(); });
     mnuSifreVer->setObjectName(QStringLiteral("mnuSifreVer"));
 }
 
@@ -98,7 +99,8 @@ void TFUserSimple::buildRecordPage()
     groupLayout->addWidget(BtnGrup);
     EGRUBU->link()->setCaption(QStringLiteral("Grubu"));
     addEditor(QStringLiteral("G&rubu"), groupRow);
-    connect(BtnGrup, &QPushButton::clicked, this, [this] { runGuarded([this] { BtnGrupClick(); }); });
+    connect(BtnGrup, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { BtnGrupClick(); }); });
 
     addText(QStringLiteral("Şu&beler"), QStringLiteral("SKODU"))->setMaxLength(50);
     addNumber(QStringLiteral("SubeID"), QStringLiteral("SUBEID"), QStringLiteral("0"));
@@ -142,7 +144,8 @@ void TFUserSimple::SifreVerExecute()
     const QString code = tDBG->value(QStringLiteral("KODU")).toString();
     QString password;
     QString repeat;
-    if (!Prompts().askText(code + QStringLiteral(" : ") + TranslateText(QStringLiteral("Yeni Şifre")),
+    if (!Prompts().askText(code + QStringLiteral(" : ")
+                               + TranslateText(QStringLiteral("Yeni Şifre")),
                            QString(), &password, true)
         || !Prompts().askText(TranslateText(QStringLiteral("Yeni Şifre (Tekrar)")), QString(),
                               &repeat, true))
@@ -150,8 +153,8 @@ void TFUserSimple::SifreVerExecute()
     // The sign-in field types in upper case: so is the password kept.
     password = UpperCaseText(password);
     if (password != UpperCaseText(repeat))
-        RaiseStop(TranslateText(QStringLiteral(
-            "Kontrol Amacıyla Girdiğiniz Yeni Şifre Yanlış; Lütfen Düzeltiniz.")));
+        RaiseStop(TranslateText(
+            QStringLiteral("Kontrol Amacıyla Girdiğiniz Yeni Şifre Yanlış; Lütfen Düzeltiniz.")));
     if (password.isEmpty()
         && !AskConfirm(QStringLiteral("Kullanıcının şifresi kaldırılacaktır; Emin misiniz ?")))
         return;

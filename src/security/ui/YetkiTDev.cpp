@@ -36,9 +36,9 @@ TFYetkiTDev::TFYetkiTDev(QWidget *parent)
     // The looked-up name follows the code that was saved.
     tDBG->afterPost.add([](TDDSet &saved) { saved.RefreshRecord(); });
 
-    const auto holders = std::make_shared<LookupList>(
-        QStringLiteral("SELECT KODU, ADI FROM [USER] ORDER BY ADI"), QStringLiteral("KODU"),
-        QStringLiteral("ADI"));
+    const auto holders
+        = std::make_shared<LookupList>(QStringLiteral("SELECT KODU, ADI FROM [USER] ORDER BY ADI"),
+                                       QStringLiteral("KODU"), QStringLiteral("ADI"));
     QList<GridColumn> columns{
         GridColumn::text(QStringLiteral("USERDID"), QString()).hidden(),
         GridColumn::text(QStringLiteral("KODU"), QStringLiteral("Grup Kodu"), 90),
@@ -84,8 +84,9 @@ void TFYetkiTDev::GruplariEkleExecute()
 void TFYetkiTDev::addHolders(bool users)
 {
     RequireRight(YetkiEkle);
-    if (!AskConfirm(users ? QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?")
-                          : QStringLiteral("Listede Olmayan Gruplar Eklenecektir; Emin misiniz ?")))
+    if (!AskConfirm(
+            users ? QStringLiteral("Listede Olmayan Kullanıcılar Eklenecektir; Emin misiniz ?")
+                  : QStringLiteral("Listede Olmayan Gruplar Eklenecektir; Emin misiniz ?")))
         return;
     if (!tGrid->checkBrowseMode())
         RaiseStop(tGrid->lastError().text);
@@ -108,8 +109,9 @@ void TFYetkiTDev::SetAllRightsOfRow(bool granted)
 {
     RequireRight(YetkiYenile);
     if (!tDBG->isActive() || tDBG->isEmpty())
-        RaiseStop(TranslateText(granted ? QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz...")
-                                        : QStringLiteral("Önce Grup ve Kullaıcıları Ekleyiniz...")));
+        RaiseStop(TranslateText(granted
+                                    ? QStringLiteral("Önce Grup ve Kullanıcıları Ekleyiniz...")
+                                    : QStringLiteral("Önce Grup ve Kullaıcıları Ekleyiniz...")));
     DBG->commitOpenEditor();
     if (!tDBG->checkBrowseMode() || !tDBG->edit()) {
         if (tDBG->lastError().failed())
