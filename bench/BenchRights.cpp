@@ -7,7 +7,6 @@
 #include "LargeData.h"
 
 #include "core/Formats.h"
-#include "core/SDM.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
 #include "security/Rights.h"
@@ -16,7 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -140,25 +138,10 @@ void measure(const char *backend, TVorlindDB &db)
 
 bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
-    const char *name = postgres ? "PostgreSQL" : "SQLite";
-    const QString database
-        = QStringLiteral("bench_%1_rights").arg(QCoreApplication::applicationPid());
-    {
-        TFSDM sdm;
-        sdm.DB->beforeConnect = nullptr;
-        QString error = OpenBenchDatabase(*sdm.DB, postgres, server, folder, database);
-        if (error.isEmpty())
-            error = createTables(*sdm.DB);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
-            return false;
-        }
-        measure(name, *sdm.DB);
-        sdm.DB->close();
-    }
-    if (postgres)
-        DropBenchDatabase(server, database);
-    return true;
+    return RunOnBenchDatabase(
+        postgres, server, folder,
+        QStringLiteral("bench_%1_rights").arg(QCoreApplication::applicationPid()), createTables,
+        measure);
 }
 
 } // namespace
