@@ -1,5 +1,6 @@
 #include "LargeData.h"
 
+#include "core/SDM.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
@@ -98,4 +99,27 @@ int RunOnBenchBackends(
     else
         ok = run(true, server, folder.path()) && ok;
     return ok ? 0 : 1;
+}
+
+bool RunOnBenchDatabase(bool postgres, const QString &server, const QString &folder,
+                        const QString &name, const std::function<QString(TVorlindDB &)> &create,
+                        const std::function<void(const char *backend, TVorlindDB &)> &measure)
+{
+    const char *backend = postgres ? "PostgreSQL" : "SQLite";
+    {
+        TFSDM sdm;
+        sdm.DB->beforeConnect = nullptr;
+        QString error = OpenBenchDatabase(*sdm.DB, postgres, server, folder, name);
+        if (error.isEmpty())
+            error = create(*sdm.DB);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", backend, qPrintable(error));
+            return false;
+        }
+        measure(backend, *sdm.DB);
+        sdm.DB->close();
+    }
+    if (postgres)
+        DropBenchDatabase(server, name);
+    return true;
 }

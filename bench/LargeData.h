@@ -20,6 +20,13 @@ void DropBenchDatabase(const QString &server, const QString &name);
 // Runs a statement on the PostgreSQL server's maintenance database; the error text, or empty.
 QString MaintenanceRun(const QString &server, const QString &sql);
 
+// One backend's run on a shared data module of its own: the throwaway database `name` is opened,
+// `create` fills it (an error text, empty on success), `measure` runs with the backend's name,
+// and a PostgreSQL database is dropped afterwards. False when the database could not be made.
+bool RunOnBenchDatabase(bool postgres, const QString &server, const QString &folder,
+                        const QString &name, const std::function<QString(TVorlindDB &)> &create,
+                        const std::function<void(const char *backend, TVorlindDB &)> &measure);
+
 // The median of measured times.
 double MedianOf(std::vector<double> values);
 // Runs `run` on SQLite in a throwaway folder, then on the PostgreSQL server "host:port" of

@@ -3,6 +3,7 @@
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
 #include "business/ui/StdFormCommands.h"
+#include "business/ui/UserCommands.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     RegisterStandardFormCommands();
     RegisterMemberForms();
     RegisterCurrencyCommands();
+    RegisterUserCommands();
     RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);

@@ -230,6 +230,9 @@ public:
     bool confirmDiscard();
 
 protected:
+    // Saves or checks before the record view is left for another view or record (the record,
+    // its lines and detail tables, without leaving the view).
+    void saveBeforeLeaving();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -249,8 +252,6 @@ private:
     void updateStateText();
     void countRows();
     void showView(QWidget *page);
-    // Saves or checks before the record view is left for another view or record.
-    void saveBeforeLeaving();
     void saveRecordWithDetails();
     QList<TDDSet *> detailTablesToSave() const;
     void cancelDetails();
