@@ -264,7 +264,7 @@ void OpenMenuReport(const QString &fileName, const QString &version)
     CheckReportListRight(name);
     if (!AskPassword(QStringLiteral("Raporlama Şifresi")))
         return;
-    AutoUpdateReportFile(name, RprFolder, QStringLiteral("1.0"));
+    AutoUpdateReportFile(name, RprFolder, version);
     EnsureLanguageReportCopy(name, QStringLiteral("RPR"));
     EnsureLanguageReportCopy(designName, QStringLiteral("FR3"));
     if (!textReportHere())

@@ -2,6 +2,7 @@
 
 #include "reports/ReportHost.h"
 #include "reports/ReportRunning.h"
+#include "reports/TextReport.h"
 #include "reports/engine/DesignXml.h"
 #include "reports/engine/ReportCanvas.h"
 #include "reports/engine/ReportOutput.h"
@@ -115,4 +116,15 @@ public:
 
 private:
     QString m_folder;
+};
+
+// Where text reports went.
+class RecordingTextOutputs : public TextReportOutputs
+{
+public:
+    QList<QStringList> screens;
+    void showOnScreen(const QString &, const QStringList &lines) override { screens.append(lines); }
+    void saveTextFile(const QStringList &) override {}
+    void printRaw(const QStringList &, const PageHeadings &, const QString &) override {}
+    void openLayoutForEditing(const QString &) override {}
 };
