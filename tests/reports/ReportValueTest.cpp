@@ -37,6 +37,8 @@ TEST(ReportValueTest, NumbersAndDatesShowInTheirFormats)
         {moment, "HH:MM", "14:07"},
         {moment, "", "05.03.2011 14:07:00"},
         {ReportValue(), "%2.2f", ""},
+        {ReportValue::ofNumber(Decimal::fromInteger(1)), "Evet;Hayır", "Evet"},
+        {ReportValue::ofNumber(Decimal()), "Evet;", ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ReportValueText(c.value, ValueFormat::parse(QString::fromUtf8(c.format))),

@@ -409,12 +409,15 @@ private:
         resetAggregates(band);
     }
 
+    // A band's height with its stretching texts; objects below a text that grew move down by
+    // its growth (m_stretched and m_shifts hold each object's height and move).
     double bandHeight(const CompiledBand *band)
     {
         m_stretched.clear();
+        m_shifts.clear();
         if (!band->stretches)
             return band->height;
-        double height = band->height;
+        std::vector<double> growth;
         for (const CompiledObject &object : band->objects) {
             double objectHeight = object.rect.height();
             if (object.stretch) {
@@ -423,9 +426,21 @@ private:
                                     MeasureTextHeight(object.style, object.rect.width(), text));
             }
             m_stretched.push_back(objectHeight);
-            height = qMax(height, object.rect.top() + objectHeight);
+            growth.push_back(objectHeight - object.rect.height());
         }
-        return height;
+        double deepest = 0;
+        for (std::size_t i = 0; i < band->objects.size(); ++i) {
+            const QRectF &rect = band->objects.at(i).rect;
+            double shift = 0;
+            for (std::size_t j = 0; j < band->objects.size(); ++j) {
+                if (j != i && growth.at(j) > 0
+                    && band->objects.at(j).rect.bottom() <= rect.top() + 0.5)
+                    shift += growth.at(j);
+            }
+            m_shifts.push_back(shift);
+            deepest = qMax(deepest, shift + growth.at(i));
+        }
+        return band->height + deepest;
     }
 
     void place(const CompiledBand *band, double height, bool body)
@@ -544,8 +559,10 @@ private:
         for (std::size_t i = 0; i < band->objects.size(); ++i) {
             const CompiledObject &object = band->objects.at(i);
             QRectF rect = object.rect.translated(x, y);
-            if (i < m_stretched.size())
+            if (i < m_stretched.size()) {
+                rect.translate(0, m_shifts.at(i));
                 rect.setHeight(m_stretched.at(i));
+            }
             paintObject(object, rect);
         }
     }
@@ -594,6 +611,7 @@ private:
     QHash<const CompiledBand *, std::vector<int>> m_accumulate;
     QHash<const CompiledBand *, std::vector<int>> m_reset;
     std::vector<double> m_stretched;
+    std::vector<double> m_shifts;
     int m_line = 0;
     bool m_emittingTitle = false;
 };

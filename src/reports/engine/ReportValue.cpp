@@ -134,6 +134,12 @@ ValueFormat ValueFormat::parse(const QString &format)
     const QString text = format.trimmed();
     if (text.isEmpty())
         return result;
+    if (text.contains(QLatin1Char(';'))) {
+        result.kind = Kind::Switch;
+        result.onText = text.section(QLatin1Char(';'), 0, 0);
+        result.offText = text.section(QLatin1Char(';'), 1);
+        return result;
+    }
     static const QRegularExpression printf(QStringLiteral("^%-?\\d*(?:\\.(\\d+))?([fndgm])$"),
                                            QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch match = printf.match(text); match.hasMatch()) {
@@ -173,6 +179,8 @@ QString ReportValueText(const ReportValue &value, const ValueFormat &format)
         }
         return value.text;
     case ReportValue::Kind::Number: {
+        if (format.kind == ValueFormat::Kind::Switch)
+            return value.number.isZero() ? format.offText : format.onText;
         if (format.kind != ValueFormat::Kind::Number)
             return value.number.toText(qMin(neededDecimals(value.number), 8), false);
         const Decimal shown

@@ -31,15 +31,18 @@ struct ReportValue
 // How a value shows inside a text object: "%2.2f" (2 decimals), "%2.2n" or "#,##0.00" (with
 // thousands marks), "###,###.##" (up to 2 decimals, at least as many as there are "0"s), and
 // date and time patterns in the desktop's letters ("dd.mm.yyyy", "hh:nn", "HH:MM" - an "m"
-// after an hour means minutes). Turkish marks: "." between thousands, "," before decimals.
+// after an hour means minutes), and switches "Evet;Hayır" (the first text for a number other
+// than 0, the second for 0). Turkish marks: "." between thousands, "," before decimals.
 struct ValueFormat
 {
-    enum class Kind { None, Number, DateTime };
+    enum class Kind { None, Number, DateTime, Switch };
     Kind kind = Kind::None;
     int minDecimals = 0;
     int maxDecimals = 0;
     bool grouping = false;
     QString datePattern; // Qt's letters
+    QString onText;
+    QString offText;
 
     static ValueFormat parse(const QString &format);
 };
