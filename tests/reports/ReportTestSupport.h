@@ -123,8 +123,9 @@ class RecordingTextOutputs : public TextReportOutputs
 {
 public:
     QList<QStringList> screens;
+    QString edited;
     void showOnScreen(const QString &, const QStringList &lines) override { screens.append(lines); }
     void saveTextFile(const QStringList &) override {}
     void printRaw(const QStringList &, const PageHeadings &, const QString &) override {}
-    void openLayoutForEditing(const QString &) override {}
+    void openLayoutForEditing(const QString &path) override { edited = path; }
 };

@@ -95,8 +95,10 @@ DesignDocument DefaultReportDesign()
                               {QStringLiteral("alternateFill"), QStringLiteral("#EEF2F7")}});
     ReportBand header = band(BandKind::Header, QStringLiteral("Header1"), 18,
                              {{QStringLiteral("reprint"), QStringLiteral("1")}});
+    // Hidden until it gets a condition (the conversion of a layout with a "^" field).
     ReportBand group = band(BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 20,
-                            {{QStringLiteral("condition"), QString()}});
+                            {{QStringLiteral("condition"), QString()},
+                             {QStringLiteral("visible"), QStringLiteral("0")}});
     group.items = {textItem(QStringLiteral("GMemo"), QString(), 0, 1, width, 18,
                             {{QStringLiteral("style"), QStringLiteral("Group header")}})};
     ReportBand groupFooter = band(BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 20);

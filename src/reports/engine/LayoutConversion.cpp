@@ -229,6 +229,7 @@ bool BuildConvertedDesign(DesignDocument &design, const ConvertedLayout &layout,
     if (!layout.groupField.isEmpty()) {
         ReportBand *group = childBand(*master, BandKind::GroupHeader, QString());
         group->props.insert(QStringLiteral("condition"), reference.arg(layout.groupField));
+        group->props.remove(QStringLiteral("visible"));
         groupFooter = childBand(*group, BandKind::GroupFooter, QStringLiteral("GroupFooter1"));
         if (ReportItem *gmemo = design.findItem(QStringLiteral("GMemo")))
             gmemo->props.insert(QStringLiteral("text"), QLatin1Char('[')

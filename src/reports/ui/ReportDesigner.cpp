@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
@@ -328,6 +329,18 @@ void TFReportDesigner::propertyEdited(int row, int column)
 void TFReportDesigner::setProperty(const QString &property, const QString &value)
 {
     SetNodeProperty(m_host.design, m_current, property, value);
+    // A change made elsewhere than in the table shows there too.
+    m_filling = true;
+    for (int row = 0; row < Ozellikler->rowCount(); ++row) {
+        if (Ozellikler->item(row, 0) && Ozellikler->item(row, 0)->text() == property) {
+            if (auto *combo = qobject_cast<QComboBox *>(Ozellikler->cellWidget(row, 1)))
+                combo->setCurrentText(value);
+            else if (QTableWidgetItem *cell = Ozellikler->item(row, 1);
+                     cell && cell->text() != value)
+                cell->setText(value);
+        }
+    }
+    m_filling = false;
     if (QTreeWidgetItem *item = TreeDesign->currentItem())
         item->setText(0, NodeCaption(m_host.design, m_current));
     changed(false);
@@ -487,6 +500,15 @@ void TFReportDesigner::closeEvent(QCloseEvent *event)
         return;
     }
     TFormML::closeEvent(event);
+}
+
+void TFReportDesigner::showEvent(QShowEvent *event)
+{
+    TFormML::showEvent(event);
+    if (!m_fitted) {
+        m_fitted = true;
+        Onizleme->fitWidth();
+    }
 }
 
 void TFReportDesigner::keyPressEvent(QKeyEvent *event)

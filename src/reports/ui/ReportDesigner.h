@@ -57,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -79,4 +80,5 @@ private:
     QTimer *m_previewTimer;
     bool m_modified = false;
     bool m_filling = false;
+    bool m_fitted = false;
 };
