@@ -20,6 +20,13 @@ public:
     virtual void showPlain(const QString &text) = 0;
     virtual bool askConfirm(const QString &text) = 0;
     virtual Answer askYesNoCancel(const QString &text) = 0;
+    // A warning that asks before work is lost: `title` heads it, "Evet" and "Hayır" answer it,
+    // and "Hayır" is the default (Enter) and the answer to Escape. True only for "Evet".
+    virtual bool askWarning(const QString &title, const QString &text)
+    {
+        Q_UNUSED(title);
+        return askConfirm(text);
+    }
     // A line of text: `prompt` titles the box, `hint` is the line above the field, `value`
     // holds the proposed text and receives the answer. False when cancelled.
     virtual bool askText(const QString &prompt, const QString &hint, QString *value,

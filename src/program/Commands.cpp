@@ -9,8 +9,8 @@
 #include "reports/ReportRunning.h"
 #include "security/Passwords.h"
 #include "security/SignIn.h"
+#include "security/ui/AdminCommands.h"
 #include "security/ui/Login.h"
-#include "security/ui/PasswordChange.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -20,10 +20,7 @@ namespace {
 
 void chooseDatabase(QWidget *mainWindow)
 {
-    if (!AskSystemPassword())
-        return;
-    TFDYSec dialog(mainWindow);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!OpenDatabaseChoice())
         return;
     if (!RecheckSessionUser() && !RunSignIn(mainWindow))
         QCoreApplication::exit(0);
@@ -58,10 +55,8 @@ void RegisterProgramCommands(QWidget *mainWindow)
     QPointer<QWidget> window(mainWindow);
     SetSignInHandler(RunSignIn);
     SetMenuReportRunner(openMenuReport);
-    RegisterMainCommand(QStringLiteral("mnuSifreDegistirme"), [window] {
-        TFSifreD dialog(window);
-        dialog.exec();
-    });
+    RegisterAdminForms();
+    RegisterMainCommand(QStringLiteral("mnuSifreDegistirme"), OpenPasswordChange);
     RegisterMainCommand(QStringLiteral("mnuDatabaseSec"), [window] { chooseDatabase(window); });
     RegisterMainCommand(QStringLiteral("mnuVersiyonYenile"), upgradeVersion);
 }

@@ -20,6 +20,12 @@ void TDataSource::hook()
     for (DataSetHooks *point : {&ds.afterOpen, &ds.afterClose, &ds.afterScroll, &ds.afterEdit,
                                 &ds.afterInsert, &ds.afterPost, &ds.afterCancel, &ds.afterDelete})
         m_hooks.append({point->add([this](TDDSet &) { announce(); }), point});
+    // A save that was undone gives the same record back, with the values typed.
+    m_hooks.append({ds.afterRestore.add([this](TDDSet &) {
+                        emit fieldsChanged();
+                        announceState();
+                    }),
+                    &ds.afterRestore});
     connect(&ds, &TDDSet::rowChanged, this, [this](int row) {
         if (m_dataSet && row == m_dataSet->currentRow())
             emit fieldsChanged();
@@ -38,6 +44,11 @@ void TDataSource::unhook()
 void TDataSource::announce()
 {
     emit recordChanged();
+    announceState();
+}
+
+void TDataSource::announceState()
+{
     const TDDSet::State now = state();
     if (now != m_lastState) {
         m_lastState = now;

@@ -52,6 +52,7 @@ private:
     void hook();
     void unhook();
     void announce();
+    void announceState();
 
     QPointer<TDDSet> m_dataSet;
     QList<std::pair<int, DataSetHooks *>> m_hooks;

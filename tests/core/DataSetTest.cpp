@@ -416,27 +416,61 @@ TEST_P(DataSetWriteTest, KeyViolationWritesNothingAndKeepsTheRecordForCorrection
     EXPECT_EQ(ds.recordCount(), 2);
 }
 
-TEST_P(DataSetWriteTest, CounterRepairReseedsFromTheTable)
+TEST_P(DataSetWriteTest, CounterRepairReseedsFromTheTableAndSaysSoOnlyWhenItWorked)
 {
     createCariTable();
     exec(QStringLiteral("INSERT INTO DSKART (CARIID, ADI) VALUES (5, 'Var'), (9, 'Var')"));
-    exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('DSKART', 5)"));
-    TDDSet ds;
-    ds.eTableName = QStringLiteral("DSKART");
-    ds.onPostError.add([](TDDSet &d, const SqlFailure &failure) { d.RepairCounter(failure); });
-    ASSERT_TRUE(ds.open());
-    ASSERT_TRUE(ds.append());
-    EXPECT_EQ(ds.value(QStringLiteral("CARIID")).toInt(), 5);
-    m_prompts.answers.push_back(UserPrompts::Answer::Yes);
-    EXPECT_FALSE(ds.post());
-    EXPECT_EQ(m_prompts.questions, QStringList{QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?")});
-    ASSERT_EQ(m_prompts.plains.size(), 1);
-    EXPECT_TRUE(m_prompts.plains.first().endsWith(QStringLiteral(" Hatası Düzeltildi")))
-        << m_prompts.plains.first().toStdString();
-    EXPECT_EQ(ds.value(QStringLiteral("CARIID")).toInt(), 10);
-    ASSERT_TRUE(ds.post()) << ds.lastError().text.toStdString();
-    EXPECT_EQ(
-        scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'DSKART'")).toInt(), 11);
+    struct Case
+    {
+        const char *name;
+        UserPrompts::Answer answer;
+        bool counterGone; // the counter table cannot be reached for the repair
+        int numberAfter;  // the new record's number after the failed post
+        const char *message;
+    };
+    const QList<Case> cases{
+        {"repaired", UserPrompts::Answer::Yes, false, 10, " Hatası Düzeltildi"},
+        {"declined", UserPrompts::Answer::No, false, 5, nullptr},
+        {"repair failed", UserPrompts::Answer::Yes, true, 5, "Sayaç düzeltilemedi: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM SAYACLAR"));
+        exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('DSKART', 5)"));
+        m_prompts.plains.clear();
+        m_prompts.questions.clear();
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("DSKART");
+        ds.onPostError.add([](TDDSet &d, const SqlFailure &failure) { d.RepairCounter(failure); });
+        ASSERT_TRUE(ds.open());
+        ASSERT_TRUE(ds.append());
+        EXPECT_EQ(ds.value(QStringLiteral("CARIID")).toInt(), 5);
+        if (c.counterGone)
+            exec(QStringLiteral("ALTER TABLE SAYACLAR RENAME TO SAYACLAR_YOK"));
+        m_prompts.answers.push_back(c.answer);
+        EXPECT_FALSE(ds.post());
+        if (c.counterGone)
+            exec(QStringLiteral("ALTER TABLE SAYACLAR_YOK RENAME TO SAYACLAR"));
+        EXPECT_EQ(m_prompts.questions,
+                  QStringList{QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?")});
+        EXPECT_EQ(ds.value(QStringLiteral("CARIID")).toInt(), c.numberAfter);
+        if (!c.message) {
+            EXPECT_TRUE(m_prompts.plains.isEmpty()) << m_prompts.plains.join('\n').toStdString();
+            continue;
+        }
+        ASSERT_EQ(m_prompts.plains.size(), 1);
+        EXPECT_TRUE(m_prompts.plains.first().contains(QString::fromUtf8(c.message)))
+            << m_prompts.plains.first().toStdString();
+        EXPECT_EQ(m_prompts.plains.first().contains(QStringLiteral("Düzeltildi")), !c.counterGone);
+        if (c.counterGone)
+            continue;
+        // Repaired: saved again, the record takes its new number and the counter moves on.
+        ASSERT_TRUE(ds.post()) << ds.lastError().text.toStdString();
+        EXPECT_EQ(count(QStringLiteral("DSKART"), QStringLiteral("CARIID = 10")), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'DSKART'"))
+                      .toInt(),
+                  11);
+    }
 }
 
 TEST_P(DataSetWriteTest, DisallowedChangesAreAbortedSilently)

@@ -96,7 +96,7 @@ protected:
     }
     void setNamedPassword(const QString &name, const QString &password)
     {
-        WriteConfig(QStringLiteral("Sistem"), name, HashPassword(password));
+        WriteConfig(QStringLiteral("Sistem"), name, HashPassword(password).value());
     }
 
     std::unique_ptr<RecordingReportWindows> m_windows;

@@ -211,7 +211,7 @@ TEST_P(ReportEngineWindowTest, TheOutputKindAndTheChoiceDialogs)
     OnNextModal([](QWidget *shown) { static_cast<TFRPFSec *>(shown)->reject(); });
     EXPECT_EQ(forms.exec(), TFRPFSec::Cancelled);
     WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
-                HashPassword(QStringLiteral("s1")));
+                HashPassword(QStringLiteral("s1")).value());
     m_prompts.texts = {QStringLiteral("yanlış"), QStringLiteral("s1")};
     forms.BtnYeni->click();
     EXPECT_TRUE(outputs.edited.isEmpty());

@@ -14,6 +14,7 @@ public:
     ~ScriptedPrompts() override { SetPrompts(nullptr); }
 
     QStringList infos, warnings, errors, plains, questions;
+    QStringList warningTitles; // titles of the warnings that asked (askWarning)
     std::deque<Answer> answers;
     std::deque<QString> texts;
 
@@ -23,6 +24,11 @@ public:
     void showPlain(const QString &text) override { plains.append(text); }
     bool askConfirm(const QString &text) override { return next(text) == Answer::Yes; }
     Answer askYesNoCancel(const QString &text) override { return next(text); }
+    bool askWarning(const QString &title, const QString &text) override
+    {
+        warningTitles.append(title);
+        return next(text) == Answer::Yes;
+    }
     bool askText(const QString &prompt, const QString &, QString *value, bool) override
     {
         questions.append(prompt);

@@ -1,6 +1,8 @@
 #include "business/ui/RoomCardView.h"
 
 #include "business/RoomStatus.h"
+#include "core/Prompts.h"
+#include "core/dataset/CatchStop.h"
 #include "stdforms/ui/DataGrid.h"
 #include "stdforms/ui/DataGridModel.h"
 
@@ -198,7 +200,10 @@ void RoomCardView::currentChanged(const QModelIndex &current, const QModelIndex 
         || current.row() == m_dataSet->currentRow())
         return;
     m_following = true;
-    m_dataSet->setCurrentRow(current.row());
+    QString error;
+    if (!CatchStop([this, &current] { m_dataSet->setCurrentRow(current.row()); }, &error)
+        && !error.isEmpty())
+        Prompts().showError(error);
     m_following = false;
 }
 

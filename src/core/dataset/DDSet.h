@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class DataSetReader;
@@ -29,6 +30,17 @@ struct TableInfo;
 // reaches the caller) or EAbort (silently). Database errors never throw: the operation returns
 // false, lastError() tells why, and the data set keeps its state so the user can correct and
 // repeat.
+//
+// A record saved with its lines: the header data set posts its record, the lines data set
+// (master link, batch updates) keeps every line typed in memory, and both write in one
+// TSaveTransaction (SaveTransaction.h) that gives both back what they held when a row is
+// refused. While lines are kept, the header refuses to move to another record (EException),
+// and when the header's key is given on its first save (an identity key) the kept lines take
+// it before they are written.
+//
+// A change is written only over what was read: an UPDATE compares the old values of the
+// changed columns, so a row another workstation changed (or deleted) meanwhile is refused
+// (ConflictText()) instead of overwritten.
 class TDDSet : public QObject
 {
     Q_OBJECT
@@ -149,10 +161,15 @@ public:
 
     // Rows read so far, for grids
     int loadedRowCount() const { return static_cast<int>(m_rows.size()); }
+    // Reading stopped before the last row (the connection was lost or closed, or a block failed):
+    // the rows read are not the whole list. readingCutShort() told it, once per opening.
+    bool readCutShort() const { return m_cutShort; }
     bool canFetchMore() const;
     // Reads up to `rows` more rows; the number read.
     int fetchMore(int rows);
     QVariant rowValue(int row, int column) const;
+    // A row as stored in memory (not the record being typed); empty for a row not read.
+    QVariantList rowValues(int row) const { return m_rows.value(row); }
 
     // Changes
     bool edit();
@@ -163,6 +180,11 @@ public:
     bool deleteRecord();
     // Posts a modified record and cancels an unmodified one.
     bool checkBrowseMode();
+    // Runs the steps post() takes before it writes (zero defaults, branch, the before-post
+    // handlers, a number for a new record whose counter could not be drawn when it was added)
+    // without writing: false, with lastError(), when a step refuses; a stop (EException) raised
+    // by a handler reaches the caller.
+    bool checkRecord();
     // Reads the current row again by its key, to show what the database wrote besides the
     // data set (triggers, other workstations). Only while browsing; false when the row cannot
     // be read (it keeps its values then).
@@ -170,13 +192,26 @@ public:
 
     // Batch updates (the batch-optimistic lock type): posts and deletes change only the rows
     // in memory and are kept; UpdateBatch writes them all, in their order, in one transaction
-    // (all or nothing; on failure they stay kept), CancelBatch drops them and reads the rows
-    // again.
+    // (all or nothing; on failure they stay kept, and failedRow() holds the row refused), then
+    // gives the rows on screen the keys the database numbered; CancelBatch drops them and reads
+    // the rows again.
     bool eBatchUpdates = false;
     bool hasPendingUpdates() const { return !m_pending.isEmpty(); }
+    // Kept updates, or a record being typed, that closing would lose.
+    bool hasUnsentChanges() const;
     bool UpdateBatch();
     void CancelBatch();
+    const QVariantList &failedRow() const { return m_failedRow; }
     const SqlFailure &lastError() const { return m_lastError; }
+    // The refusal of a change or delete whose row another workstation changed or deleted.
+    static QString ConflictText();
+    // The refusal of a header move while its lines are kept.
+    static QString UnsentLinesText();
+
+    // Orders the rows in memory by a field (every row is read first; texts in Turkish order,
+    // empty values first). Used instead of a new SELECT while updates are kept, which a
+    // re-read would lose.
+    bool sortRows(const QString &fieldName, bool descending);
 
     // The table to write to: eTableName, else the word after "FROM " in the command text.
     QString TableNameFind() const;
@@ -185,7 +220,8 @@ public:
     // Adds declared fields that the table lacks, then opens. Always false.
     bool AlterTable();
     // After a failed post on a primary key: offers to re-seed the table's counter and gives the
-    // first field a new number. False when the failure is of another kind.
+    // first field a new number; "... Hatası Düzeltildi" is shown only when that worked. False
+    // when the failure is of another kind.
     bool RepairCounter(const SqlFailure &failure);
 
     // Event points
@@ -193,6 +229,8 @@ public:
     DataSetHooks beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit;
     DataSetHooks beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
     DataSetErrorHooks onPostError, onDeleteError;
+    // After a save transaction rolled back and gave the data set back its rows and state.
+    DataSetHooks afterRestore;
 
 signals:
     // Row notifications for models: each "about to" comes before the change, the other after.
@@ -205,9 +243,12 @@ signals:
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
+    // The text for the user when the list was cut short (readCutShort()).
+    void readingCutShort(const QString &text);
 
 private:
     friend class TField;
+    friend class TSaveTransaction;
     QVariant fieldValue(const TField &field) const;
     QVariant fieldOldValue(const TField &field) const;
     void setFieldValue(const TField &field, const QVariant &value);
@@ -224,13 +265,19 @@ private:
     void drainReader(bool keepReading);
     void stopReader();
     void setFailure(SqlErrorKind kind, const QString &text);
+    void cutShort(const SqlFailure &failure);
 
     bool startInsert(bool atEnd);
     void numberNewRecord();
+    bool prepareWrite();
+    bool numberIfMissing();
+    void reportError(bool posting);
     void applyZeroDefaults();
     void applyBranch(bool onlyWhenEmpty);
     bool writeRecord(bool inserting, const QVariantList &oldRow, QVariantList &newRow);
     bool writeDelete(const QVariantList &row);
+    bool execWrite(const QString &sql, const QVariantList &binds, SqlQuery &single,
+                   SqlQuery **used);
     QString writableTable(TableInfo *info);
     QString keyText(const QVariantList &row) const;
     QList<int> keyColumns() const;
@@ -240,7 +287,8 @@ private:
 
     void linkToMaster();
     void unlinkFromMaster();
-    void masterMoved();
+    void masterMoved(bool sameRecord);
+    void relinkTo(const QVariant &value);
     QVariant masterValue() const;
 
     QPointer<TVorlindDB> m_db; // the connection may end first
@@ -261,6 +309,7 @@ private:
     QList<QVariantList> m_rows;
     QSet<QString> m_postedKeys; // rows this data set wrote; not taken again from later blocks
     int m_nextBlock = 100;
+    bool m_cutShort = false;
 
     State m_state = State::Inactive;
     int m_current = -1;
@@ -276,8 +325,36 @@ private:
         enum Kind { Insert, Modify, Delete } kind;
         QVariantList oldRow;
         QVariantList newRow;
+        friend bool operator==(const PendingUpdate &, const PendingUpdate &) = default;
     };
     QList<PendingUpdate> m_pending;
+    QVariantList m_failedRow;
+    // Statements prepared while UpdateBatch runs, by their text.
+    std::unique_ptr<std::unordered_map<QString, std::unique_ptr<SqlQuery>>> m_preparedWrites;
+
+    // What a save transaction gives back when it rolls back.
+    struct Snapshot
+    {
+        State state = State::Inactive;
+        int current = -1;
+        bool eof = true;
+        bool bof = true;
+        QVariantList editRow;
+        QVariantList oldRow;
+        bool modified = false;
+        QList<QVariantList> rows;
+        QSet<QString> postedKeys;
+        QList<PendingUpdate> pending;
+        QVariant linkedValue;
+        int openings = 0;
+    };
+    Snapshot takeSnapshot() const;
+    // False when the data set still holds just that (nothing to give back).
+    bool restoreSnapshot(const Snapshot &snapshot);
+    int m_openings = 0;               // openings so far: a snapshot knows whether it was re-read
+    int m_saves = 0;                  // save transactions this data set is enlisted in
+    QList<QVariantList> m_readInSave; // rows read from the database during those saves
+    QList<std::pair<bool, SqlFailure>> m_heldErrors; // (post?, failure) reported after a save
 
     QPointer<TDDSet> m_master;
     QString m_masterField;
@@ -285,6 +362,7 @@ private:
     int m_masterScrollHook = 0;
     int m_masterPostHook = 0;
     int m_masterCloseHook = 0;
+    int m_masterLeaveHook = 0;
     QVariant m_linkedValue;
 };
 

@@ -1,6 +1,14 @@
 #include "core/dataset/DDSet.h"
 
+#include "core/Prompts.h"
+#include "core/dataset/DDSetInternal.h"
+#include "core/dataset/DataSetReader.h"
+#include "core/db/Counters.h"
 #include "core/db/VorlindDB.h"
+
+#include <QScopeGuard>
+
+using namespace DDSetDetail;
 
 namespace {
 const QString kBranchField = QStringLiteral("SUBEID");
@@ -105,9 +113,33 @@ bool TDDSet::numbersFirstField() const
 
 void TDDSet::numberNewRecord()
 {
-    if (numbersFirstField())
-        m_fields.front()->setValue(SayacBul());
+    // A number that cannot be drawn now is drawn again when the record is saved; the record
+    // never takes 0 in its place.
+    if (numbersFirstField() && m_db) {
+        const CounterDraw draw
+            = DrawCounter(*m_db, stripBrackets(TableNameFind()), stripBrackets(TableNameFind()),
+                          m_fields.front()->name());
+        if (draw.ok)
+            m_fields.front()->setValue(draw.value);
+        else
+            Prompts().showPlain(CounterErrorText(draw.error));
+    }
     applyBranch(false);
+}
+
+bool TDDSet::numberIfMissing()
+{
+    if (m_state != State::Insert || !numbersFirstField() || !m_db
+        || !m_editRow.at(m_fields.front()->index()).isNull())
+        return true;
+    const CounterDraw draw = DrawCounter(*m_db, stripBrackets(TableNameFind()),
+                                         stripBrackets(TableNameFind()), m_fields.front()->name());
+    if (!draw.ok) {
+        setFailure(SqlErrorKind::Other, CounterErrorText(draw.error));
+        return false;
+    }
+    m_fields.front()->setValue(draw.value);
+    return true;
 }
 
 void TDDSet::applyBranch(bool onlyWhenEmpty)
@@ -136,7 +168,7 @@ void TDDSet::applyZeroDefaults()
     }
 }
 
-bool TDDSet::post()
+bool TDDSet::prepareWrite()
 {
     if (m_state != State::Edit && m_state != State::Insert) {
         setFailure(
@@ -153,16 +185,47 @@ bool TDDSet::post()
     } catch (const EAbort &) {
         return false;
     }
+    return numberIfMissing();
+}
+
+bool TDDSet::checkRecord()
+{
+    return prepareWrite();
+}
+
+void TDDSet::reportError(bool posting)
+{
+    // Inside a save transaction the handlers wait until it ended (TSaveTransaction).
+    if (m_saves > 0) {
+        m_heldErrors.append({posting, m_lastError});
+        return;
+    }
+    try {
+        (posting ? onPostError : onDeleteError).run(*this, m_lastError);
+    } catch (const EAbort &) {
+    }
+}
+
+bool TDDSet::post()
+{
+    if (!prepareWrite())
+        return false;
     const bool inserting = m_state == State::Insert;
     if (eBatchUpdates) {
-        if (inserting || m_oldRow != m_editRow)
+        // A row added in this batch stays one insert, with the values it has now.
+        const auto added
+            = inserting
+                  ? m_pending.end()
+                  : std::find_if(m_pending.begin(), m_pending.end(), [&](const PendingUpdate &u) {
+                        return u.kind == PendingUpdate::Insert && u.newRow == m_oldRow;
+                    });
+        if (added != m_pending.end())
+            added->newRow = m_editRow;
+        else if (inserting || m_oldRow != m_editRow)
             m_pending.append(
                 {inserting ? PendingUpdate::Insert : PendingUpdate::Modify, m_oldRow, m_editRow});
     } else if (!writeRecord(inserting, m_oldRow, m_editRow)) {
-        try {
-            onPostError.run(*this, m_lastError);
-        } catch (const EAbort &) {
-        }
+        reportError(true);
         return false;
     }
     if (!eBatchUpdates && m_reader && !m_reader->atEnd())
@@ -242,17 +305,14 @@ bool TDDSet::deleteRecord()
         else
             m_pending.append({PendingUpdate::Delete, row, {}});
     } else if (!writeDelete(m_rows.at(m_current))) {
-        try {
-            onDeleteError.run(*this, m_lastError);
-        } catch (const EAbort &) {
-        }
+        reportError(false);
         return false;
     }
     const int row = m_current;
     emit rowAboutToBeRemoved(row);
     m_rows.removeAt(row);
     emit rowRemoved(row);
-    if (row >= m_rows.size())
+    if (row >= m_rows.size() && m_saves == 0)
         fetchBlock(m_nextBlock);
     m_current = m_rows.isEmpty() ? -1 : qMin(row, static_cast<int>(m_rows.size()) - 1);
     m_eof = m_rows.isEmpty();
@@ -266,6 +326,7 @@ bool TDDSet::deleteRecord()
 
 bool TDDSet::UpdateBatch()
 {
+    m_failedRow.clear();
     if (m_pending.isEmpty())
         return true;
     if (!m_db) {
@@ -273,25 +334,57 @@ bool TDDSet::UpdateBatch()
         return false;
     }
     m_lastError = {};
+    // Each statement text is prepared once for the whole batch (dropped after the transaction).
+    m_preparedWrites = std::make_unique<std::unordered_map<QString, std::unique_ptr<SqlQuery>>>();
+    const auto dropPrepared = qScopeGuard([this] { m_preparedWrites.reset(); });
     Transaction transaction(*m_db);
     if (!transaction.ok()) {
         setFailure(SqlErrorKind::LostConnection, QStringLiteral("Veritabanı işlemi başlatılamadı"));
         return false;
     }
-    for (PendingUpdate &update : m_pending) {
-        const bool written
-            = update.kind == PendingUpdate::Delete
-                  ? writeDelete(update.oldRow)
-                  : writeRecord(update.kind == PendingUpdate::Insert, update.oldRow, update.newRow);
-        if (!written)
+    // Rows as written: an insert takes the key the database numbered.
+    QList<QVariantList> written;
+    for (const PendingUpdate &update : std::as_const(m_pending)) {
+        QVariantList row = update.newRow;
+        const bool ok = update.kind == PendingUpdate::Delete
+                            ? writeDelete(update.oldRow)
+                            : writeRecord(update.kind == PendingUpdate::Insert, update.oldRow, row);
+        if (!ok) {
+            m_failedRow = update.kind == PendingUpdate::Delete ? update.oldRow : update.newRow;
             return false;
+        }
+        written.append(row);
     }
     if (!transaction.commit()) {
         setFailure(SqlErrorKind::Other, QStringLiteral("Kayıt tamamlanamadı (COMMIT)"));
         return false;
     }
+    QSet<int> taken;
+    for (int i = 0; i < m_pending.size(); ++i) {
+        const PendingUpdate &update = m_pending.at(i);
+        if (update.kind != PendingUpdate::Insert)
+            continue;
+        if (m_reader && !m_reader->atEnd())
+            m_postedKeys.insert(keyText(written.at(i)));
+        if (written.at(i) == update.newRow)
+            continue;
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (!taken.contains(row) && m_rows.at(row) == update.newRow) {
+                taken.insert(row);
+                m_rows[row] = written.at(i);
+                emit rowChanged(row);
+                break;
+            }
+        }
+    }
     m_pending.clear();
     return true;
+}
+
+bool TDDSet::hasUnsentChanges() const
+{
+    return !m_pending.isEmpty()
+           || ((m_state == State::Edit || m_state == State::Insert) && m_modified);
 }
 
 void TDDSet::CancelBatch()

@@ -2,6 +2,12 @@
 
 #include "core/db/Statements.h"
 
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+
 // Fields ----------------------------------------------------------------------------------
 
 TField *TDDSet::findField(const QString &name) const
@@ -161,4 +167,43 @@ bool TDDSet::locate(const QString &fieldName, const QVariant &value)
         if (SameFieldValue(m_rows.at(row).at(f->m_index), value, f->kind()))
             return setCurrentRow(row);
     }
+}
+
+bool TDDSet::sortRows(const QString &fieldName, bool descending)
+{
+    const TField *f = findField(fieldName);
+    if (!isActive() || !f || !f->isActive() || !checkBrowseMode())
+        return false;
+    fetchAll();
+    const int column = f->index();
+    const FieldKind kind = f->kind();
+    QCollator collator(QLocale(QLocale::Turkish, QLocale::Turkey));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    auto less = [&](const QVariant &a, const QVariant &b) {
+        if (a.isNull() || b.isNull())
+            return a.isNull() && !b.isNull();
+        if (IsNumericKind(kind))
+            return a.toDouble() < b.toDouble();
+        if (kind == FieldKind::DateTime)
+            return a.toDateTime() < b.toDateTime();
+        return collator.compare(a.toString(), b.toString()) < 0;
+    };
+    QList<int> order(m_rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+        const QVariant &a = m_rows.at(x).at(column);
+        const QVariant &b = m_rows.at(y).at(column);
+        return descending ? less(b, a) : less(a, b);
+    });
+    emit aboutToReset();
+    QList<QVariantList> sorted;
+    sorted.reserve(m_rows.size());
+    for (const int row : std::as_const(order))
+        sorted.append(m_rows.at(row));
+    m_rows = std::move(sorted);
+    m_current = m_current < 0 ? m_current : static_cast<int>(order.indexOf(m_current));
+    emit resetDone();
+    scrolled();
+    return true;
 }

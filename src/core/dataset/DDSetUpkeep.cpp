@@ -1,12 +1,12 @@
 #include "core/dataset/DDSet.h"
 
-#include "core/db/Counters.h"
-#include "core/dataset/DDSetInternal.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/db/Statements.h"
-#include "core/dataset/TableCatalogue.h"
 #include "core/Translate.h"
+#include "core/dataset/DDSetInternal.h"
+#include "core/dataset/TableCatalogue.h"
+#include "core/db/Counters.h"
+#include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
 using namespace DDSetDetail;
@@ -83,14 +83,24 @@ bool TDDSet::RepairCounter(const SqlFailure &failure)
 {
     if (failure.kind != SqlErrorKind::PrimaryKey || !numbersFirstField() || !m_db)
         return false;
-    if (Prompts().askConfirm(TranslateText(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?")))) {
-        SqlQuery query(*m_db);
-        query.exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME = ?"),
-                   {stripBrackets(TableNameFind())});
-        if (m_state == State::Edit || m_state == State::Insert)
-            m_fields.front()->setValue(SayacBul());
+    if (!Prompts().askConfirm(TranslateText(QStringLiteral("Sayaç Otomatik Düzeltilsin mi ?"))))
+        return true;
+    const QString table = stripBrackets(TableNameFind());
+    QString error;
+    SqlQuery query(*m_db);
+    if (!query.exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME = ?"), {table})) {
+        error = query.failure().text;
+    } else if (m_state == State::Edit || m_state == State::Insert) {
+        const CounterDraw draw = DrawCounter(*m_db, table, table, m_fields.front()->name());
+        if (draw.ok)
+            m_fields.front()->setValue(draw.value);
+        else
+            error = CounterErrorText(draw.error);
     }
-    Prompts().showPlain(failure.text + QStringLiteral(" Hatası Düzeltildi"));
+    if (error.isEmpty())
+        Prompts().showPlain(failure.text + QStringLiteral(" Hatası Düzeltildi"));
+    else
+        Prompts().showPlain(TranslateText(QStringLiteral("Sayaç düzeltilemedi: ")) + error);
     return true;
 }
 
@@ -146,9 +156,14 @@ void TDDSet::setMasterLink(TDDSet *master, const QString &masterField, const QSt
 
 void TDDSet::linkToMaster()
 {
-    m_masterScrollHook = m_master->afterScroll.add([this](TDDSet &) { masterMoved(); });
-    m_masterPostHook = m_master->afterPost.add([this](TDDSet &) { masterMoved(); });
+    m_masterScrollHook = m_master->afterScroll.add([this](TDDSet &) { masterMoved(false); });
+    m_masterPostHook = m_master->afterPost.add([this](TDDSet &) { masterMoved(true); });
     m_masterCloseHook = m_master->afterClose.add([this](TDDSet &) { close(); });
+    // Lines typed for one record are not carried over to another.
+    m_masterLeaveHook = m_master->beforeScroll.add([this](TDDSet &) {
+        if (isActive() && hasUnsentChanges())
+            throw EException(UnsentLinesText());
+    });
 }
 
 void TDDSet::unlinkFromMaster()
@@ -157,9 +172,10 @@ void TDDSet::unlinkFromMaster()
         m_master->afterScroll.remove(m_masterScrollHook);
         m_master->afterPost.remove(m_masterPostHook);
         m_master->afterClose.remove(m_masterCloseHook);
+        m_master->beforeScroll.remove(m_masterLeaveHook);
     }
     m_master = nullptr;
-    m_masterScrollHook = m_masterPostHook = m_masterCloseHook = 0;
+    m_masterScrollHook = m_masterPostHook = m_masterCloseHook = m_masterLeaveHook = 0;
 }
 
 QVariant TDDSet::masterValue() const
@@ -170,15 +186,46 @@ QVariant TDDSet::masterValue() const
     return f ? f->value() : QVariant();
 }
 
-void TDDSet::masterMoved()
+void TDDSet::masterMoved(bool sameRecord)
 {
     if (!isActive())
         return;
     const QVariant value = masterValue();
     if (SameFieldValue(value, m_linkedValue, FieldKind::Unknown))
         return;
+    // The record got its key as it was saved (an identity key): the lines kept for it follow.
+    if (sameRecord && (hasPendingUpdates() || m_state == State::Edit || m_state == State::Insert)) {
+        relinkTo(value);
+        return;
+    }
     if (!checkBrowseMode())
         return;
     close();
     open();
+}
+
+void TDDSet::relinkTo(const QVariant &value)
+{
+    const TField *link = findField(m_detailField);
+    const QVariant before = m_linkedValue;
+    m_linkedValue = value;
+    m_params.insert(masterLinkParam(), value);
+    if (!link)
+        return;
+    const int column = link->index();
+    auto follow = [&](QVariantList &row) {
+        if (column < row.size()
+            && (row.at(column).isNull() || SameFieldValue(row.at(column), before, link->kind())))
+            row[column] = value;
+    };
+    for (PendingUpdate &update : m_pending) {
+        if (update.kind != PendingUpdate::Delete)
+            follow(update.newRow);
+    }
+    for (int row = 0; row < m_rows.size(); ++row) {
+        follow(m_rows[row]);
+        emit rowChanged(row);
+    }
+    if (m_state == State::Edit || m_state == State::Insert)
+        follow(m_editRow);
 }

@@ -1,10 +1,10 @@
 #include "core/dataset/DDSet.h"
 
 #include "core/Audit.h"
-#include "core/dataset/DDSetInternal.h"
 #include "core/Prompts.h"
-#include "core/db/SqlDialect.h"
+#include "core/dataset/DDSetInternal.h"
 #include "core/dataset/TableCatalogue.h"
+#include "core/db/SqlDialect.h"
 #include "core/db/VorlindDB.h"
 
 using namespace DDSetDetail;
@@ -64,6 +64,63 @@ QString TDDSet::keyText(const QVariantList &row) const
     return parts.join(QChar(0x1f));
 }
 
+QString TDDSet::ConflictText()
+{
+    return QStringLiteral("Kayıt siz düzenlerken başka bir kullanıcı kaydı değiştirmiş olabilir "
+                          "ya da silmiş olabilir. Girdiğiniz bilgiler kaydedilmedi ve ekranda "
+                          "duruyor; vazgeçip kaydı yeniden açarak son halini görebilirsiniz.");
+}
+
+QString TDDSet::UnsentLinesText()
+{
+    return QStringLiteral("Kaydedilmemiş satırlar var. Önce kaydedin ya da vazgeçin.");
+}
+
+namespace {
+
+// Columns whose old value an UPDATE can compare: not binary values, nor SQL Server's NTEXT.
+bool comparableKind(FieldKind kind, DatabaseBackend backend)
+{
+    return kind != FieldKind::Blob
+           && !(kind == FieldKind::Memo && backend == DatabaseBackend::SqlServer);
+}
+
+// "[NAME] = ?" for a column that still holds `old`, NULL-safe. Numbers with decimals are
+// compared to the four decimals amounts are stored with (a binary double read back from a
+// NUMERIC column is not always the same number).
+QString sameValueCondition(const QString &name, FieldKind kind, const QVariant &old,
+                           QVariantList *binds)
+{
+    const QString column = bracketName(name);
+    if (old.isNull())
+        return column + QLatin1String(" IS NULL");
+    binds->append(old);
+    if (kind == FieldKind::Float || kind == FieldKind::Money)
+        return QLatin1String("ABS(") + column + QLatin1String(" - ?) < 0.00005");
+    return column + QLatin1String(" = ?");
+}
+
+} // namespace
+
+bool TDDSet::execWrite(const QString &sql, const QVariantList &binds, SqlQuery &single,
+                       SqlQuery **used)
+{
+    *used = &single;
+    if (!m_preparedWrites)
+        return single.exec(sql, binds);
+    // Sending kept updates: each statement text is prepared once and run with new values.
+    std::unique_ptr<SqlQuery> &prepared = (*m_preparedWrites)[sql];
+    if (!prepared) {
+        prepared = std::make_unique<SqlQuery>(*m_db);
+        if (!prepared->prepare(sql)) {
+            *used = prepared.get();
+            return false;
+        }
+    }
+    *used = prepared.get();
+    return prepared->execPrepared(binds);
+}
+
 bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantList &newRow)
 {
     TableInfo info;
@@ -82,7 +139,8 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
         setFailure(SqlErrorKind::LostConnection, QStringLiteral("Veritabanı işlemi başlatılamadı"));
         return false;
     }
-    SqlQuery query(*m_db);
+    SqlQuery single(*m_db);
+    SqlQuery *query = &single;
     QStringList columns;
     QVariantList binds;
     if (inserting) {
@@ -111,13 +169,13 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
         }
         if (identity >= 0)
             sql = m_db->dialect().insertReturningSql(sql, bracketName(field(identity)->name()));
-        if (!query.exec(sql, binds)) {
-            setFailure(query.failure().kind, failureText(query.failure()));
+        if (!execWrite(sql, binds, single, &query)) {
+            setFailure(query->failure().kind, failureText(query->failure()));
             return false;
         }
-        if (identity >= 0 && query.next())
-            newRow[identity] = query.value(0);
-        query.finish();
+        if (identity >= 0 && query->next())
+            newRow[identity] = query->value(0);
+        query->finish();
     } else {
         for (const TField *f : m_fields) {
             if (!info.hasColumn(f->name()) || info.isIdentity(f->name()))
@@ -129,26 +187,28 @@ bool TDDSet::writeRecord(bool inserting, const QVariantList &oldRow, QVariantLis
         }
         if (!columns.isEmpty()) {
             QStringList where;
-            for (const int k : keys) {
-                const QVariant &old = oldRow.at(k);
-                if (old.isNull()) {
-                    where.append(bracketName(field(k)->name()) + QLatin1String(" IS NULL"));
-                } else {
-                    where.append(bracketName(field(k)->name()) + QLatin1String(" = ?"));
-                    binds.append(old);
-                }
+            for (const int k : keys)
+                where.append(
+                    sameValueCondition(field(k)->name(), field(k)->kind(), oldRow.at(k), &binds));
+            // The changed columns must still hold what was read: a change another workstation
+            // made meanwhile is not overwritten.
+            for (const TField *f : m_fields) {
+                if (!info.hasColumn(f->name()) || info.isIdentity(f->name())
+                    || keys.contains(f->index()) || !comparableKind(f->kind(), m_db->backend())
+                    || SameFieldValue(oldRow.at(f->index()), newRow.at(f->index()), f->kind()))
+                    continue;
+                where.append(
+                    sameValueCondition(f->name(), f->kind(), oldRow.at(f->index()), &binds));
             }
             const QString sql = QLatin1String("UPDATE ") + bracketName(table)
                                 + QLatin1String(" SET ") + columns.join(QLatin1String(", "))
                                 + QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
-            if (!query.exec(sql, binds)) {
-                setFailure(query.failure().kind, failureText(query.failure()));
+            if (!execWrite(sql, binds, single, &query)) {
+                setFailure(query->failure().kind, failureText(query->failure()));
                 return false;
             }
-            if (query.numRowsAffected() == 0) {
-                setFailure(SqlErrorKind::Other,
-                           QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş ya da "
-                                          "değiştirmiş olabilir."));
+            if (query->numRowsAffected() == 0) {
+                setFailure(SqlErrorKind::Other, ConflictText());
                 return false;
             }
         }
@@ -198,14 +258,15 @@ bool TDDSet::writeDelete(const QVariantList &row)
         setFailure(SqlErrorKind::LostConnection, QStringLiteral("Veritabanı işlemi başlatılamadı"));
         return false;
     }
-    SqlQuery query(*m_db);
-    if (!query.exec(QLatin1String("DELETE FROM ") + bracketName(table) + QLatin1String(" WHERE ")
-                        + where.join(QLatin1String(" AND ")),
-                    binds)) {
-        setFailure(query.failure().kind, failureText(query.failure()));
+    SqlQuery single(*m_db);
+    SqlQuery *query = &single;
+    if (!execWrite(QLatin1String("DELETE FROM ") + bracketName(table) + QLatin1String(" WHERE ")
+                       + where.join(QLatin1String(" AND ")),
+                   binds, single, &query)) {
+        setFailure(query->failure().kind, failureText(query->failure()));
         return false;
     }
-    if (query.numRowsAffected() == 0) {
+    if (query->numRowsAffected() == 0) {
         setFailure(SqlErrorKind::Other,
                    QStringLiteral("Kayıt bulunamadı; başka bir kullanıcı silmiş olabilir."));
         return false;

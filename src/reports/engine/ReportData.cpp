@@ -2,6 +2,7 @@
 
 #include "reports/engine/ReportDesign.h"
 
+#include "core/Secrets.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
 
@@ -200,7 +201,7 @@ ReportValue ReportSource::value(int row, const QString &field, int *cache)
     }
     if (*cache < 0)
         return {};
-    if (IsSecretField(m_rows->fieldName(*cache)))
+    if (IsSecretColumn(m_rows->fieldName(*cache)))
         return {};
     return ReportValue::ofField(m_rows->value(row, *cache), m_rows->fieldKind(*cache));
 }

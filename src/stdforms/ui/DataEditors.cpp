@@ -1,6 +1,8 @@
 #include "stdforms/ui/DataEditors.h"
 
+#include "core/Prompts.h"
 #include "core/Translate.h"
+#include "core/dataset/CatchStop.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
 #include "stdforms/FieldInput.h"
@@ -108,6 +110,28 @@ bool FieldLink::write(const QVariant &value)
     return true;
 }
 
+bool FieldLink::guarded(const std::function<bool()> &work)
+{
+    bool done = false;
+    QString error;
+    if (CatchStop([&] { done = work(); }, &error))
+        return done;
+    if (!error.isEmpty())
+        Prompts().showError(error);
+    refresh();
+    return false;
+}
+
+bool FieldLink::input(const QVariant &value)
+{
+    return guarded([&] { return write(value); });
+}
+
+bool FieldLink::beginInput()
+{
+    return guarded([this] { return m_source && m_source->startEditing(); });
+}
+
 void FieldLink::refuse(const QString &hint)
 {
     if (m_editor)
@@ -138,18 +162,21 @@ TDBEdit::TDBEdit(TDataSource *source, const QString &field, QWidget *parent)
         if (!f)
             return;
         if (f->kind() == FieldKind::String || f->kind() == FieldKind::Memo) {
-            m_link->write(text());
             m_pending = false;
+            m_link->input(text());
             return;
         }
         m_pending = true;
-        m_link->source()->startEditing();
+        m_link->beginInput();
     });
     connect(this, &QLineEdit::editingFinished, this, [this] {
         try {
             commitPending();
         } catch (const EException &) {
             // kept until the save names the field
+        } catch (const EAbort &) {
+        } catch (const std::exception &e) {
+            Prompts().showError(QString::fromUtf8(e.what()));
         }
     });
 }
@@ -225,7 +252,7 @@ TDBDateEdit::TDBDateEdit(TDataSource *source, const QString &field, QWidget *par
 
 void TDBDateEdit::pickDate()
 {
-    if (!m_link->isWritable() && !m_link->source()->startEditing())
+    if (!m_link->isWritable() && !m_link->beginInput())
         return;
     QMenu menu(this);
     auto *calendar = new QCalendarWidget(&menu);
@@ -245,7 +272,7 @@ void TDBDateEdit::pickDate()
     menu.exec(mapToGlobal(QPoint(0, height())));
     if (chosen) {
         m_pending = false;
-        m_link->write(QDateTime(calendar->selectedDate(), QTime(0, 0)));
+        m_link->input(QDateTime(calendar->selectedDate(), QTime(0, 0)));
     }
 }
 
@@ -272,7 +299,7 @@ TDBCheckBox::TDBCheckBox(const QString &caption, TDataSource *source, const QStr
             return;
         const QVariant value
             = f->kind() == FieldKind::Boolean ? QVariant(on) : QVariant(on ? m_checkedValue : 0);
-        if (!m_link->write(value))
+        if (!m_link->input(value))
             m_link->show(m_link->value());
     });
 }
@@ -294,7 +321,7 @@ TDBMemo::TDBMemo(TDataSource *source, const QString &field, QWidget *parent)
     };
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing && !isReadOnly())
-            m_link->write(toPlainText());
+            m_link->input(toPlainText());
     });
 }
 
@@ -307,8 +334,8 @@ static bool HandleComboKey(QComboBox *combo, FieldLink *link, QKeyEvent *event, 
     if (event->modifiers() != Qt::NoModifier)
         return false;
     if (event->key() == Qt::Key_Delete && deleteClears && link->isWritable()) {
-        link->write(QVariant());
-        combo->setCurrentIndex(-1);
+        if (link->input(QVariant()))
+            combo->setCurrentIndex(-1);
         return true;
     }
     if (event->key() == Qt::Key_Down && !combo->view()->isVisible()) {
@@ -338,8 +365,14 @@ TDBComboBox::TDBComboBox(TDataSource *source, const QString &field, const QStrin
         m_showing = false;
     };
     auto write = [this](const QString &text) {
-        if (!m_showing)
-            m_link->write(text.isEmpty() ? QVariant() : QVariant(text));
+        if (m_showing)
+            return;
+        const TField *f = m_link->field();
+        // A number typed into the box reads as in every other editor ("1.500" is 1500).
+        QVariant value = text.isEmpty() ? QVariant() : QVariant(text);
+        if (f && f->isNumeric() && !FieldValueFromText(text, f->kind(), &value))
+            return;
+        m_link->input(value);
     };
     if (!listOnly)
         connect(this, &QComboBox::editTextChanged, this, write);
@@ -370,7 +403,7 @@ TDBLookupCombo::TDBLookupCombo(TDataSource *source, const QString &keyField,
     };
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!m_showing && index >= 0)
-            m_link->write(m_list->key(index));
+            m_link->input(m_list->key(index));
     });
 }
 

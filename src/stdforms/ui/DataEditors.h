@@ -38,8 +38,15 @@ public:
 
     // The editor may change the value now.
     bool isWritable() const;
-    // Writes a value into the record (starting an edit when the source allows it).
+    // Writes a value into the record (starting an edit when the source allows it); a stop
+    // raised by the data set's handlers reaches the caller.
     bool write(const QVariant &value);
+    // As write(), for what the user just did in the editor (its slots and key handlers, where
+    // no exception may pass to Qt): a stop is shown and the editor shows the record's value
+    // again.
+    bool input(const QVariant &value);
+    // Starts the edit that typing asks for; a refusal is shown as by input().
+    bool beginInput();
     // Stops the save: the focus goes to the editor and EException carries the field's name and
     // `hint`.
     [[noreturn]] void refuse(const QString &hint);
@@ -53,6 +60,7 @@ signals:
 private:
     void refresh();
     void updateWritable();
+    bool guarded(const std::function<bool()> &work);
 
     QPointer<QWidget> m_editor;
     QPointer<TDataSource> m_source;

@@ -1,7 +1,9 @@
 #include "stdforms/ui/DataGrid.h"
 
+#include "core/dataset/CatchStop.h"
 #include "core/dataset/DDSet.h"
 #include "core/dataset/DataSetModel.h"
+#include "core/settings/StartupSettings.h"
 #include "stdforms/DisplayFormat.h"
 #include "stdforms/FieldInput.h"
 #include "stdforms/ui/DataGridModel.h"
@@ -115,8 +117,8 @@ DataGrid::DataGrid(QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Fixed row heights: the view never measures rows, so a list of any length stays quick.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->hide();
+    setRowFont(ConfiguredRowFont(font()));
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSortIndicatorShown(false);
@@ -158,6 +160,7 @@ void DataGrid::setDataSet(TDDSet *dataSet)
     if (!m_model)
         return;
     m_model->setColumns(declared);
+    m_model->setRowFont(m_rowFont);
     m_model->setRowColorHook(
         [this](int row) { return m_rowColor ? m_rowColor(*this, row) : QColor(); });
     connect(m_model, &DataGridModel::failed, this, &DataGrid::failed);
@@ -211,6 +214,24 @@ int DataGrid::columnOf(const QString &field) const
     return m_model ? m_model->columnOf(field) : -1;
 }
 
+QFont ConfiguredRowFont(const QFont &base)
+{
+    QFont font = base;
+    font.setBold(Startup.gridRowsBold || Startup.gridContentBold);
+    if (Startup.gridFontSizeChanges && Startup.gridFontSize > 0)
+        font.setPointSize(Startup.gridFontSize);
+    return font;
+}
+
+void DataGrid::setRowFont(const QFont &font)
+{
+    m_rowFont = font;
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 8);
+    if (m_model)
+        m_model->setRowFont(font);
+    viewport()->update();
+}
+
 void DataGrid::setEditable(bool editable)
 {
     m_editable = editable;
@@ -252,9 +273,9 @@ int DataGrid::defaultWidth(int column) const
     const GridColumn *columnDef = m_model->columnSpec(column);
     if (columnDef && columnDef->width > 0)
         return columnDef->width;
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics fm(m_rowFont);
     const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
-    int width = fm.horizontalAdvance(caption) + 24;
+    int width = horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 24;
     if (columnDef && columnDef->kind == GridColumn::Kind::Check)
         return qMax(width, 40);
     switch (field->kind()) {
@@ -338,7 +359,11 @@ void DataGrid::headerClicked(int section)
     const Qt::SortOrder order = m_sortField == field && m_sortOrder == Qt::AscendingOrder
                                     ? Qt::DescendingOrder
                                     : Qt::AscendingOrder;
-    if (!sortByField(field, order) && !m_sortField.isEmpty()) {
+    bool sorted = false;
+    QString error;
+    if (!CatchStop([&] { sorted = sortByField(field, order); }, &error) && !error.isEmpty())
+        emit failed(error);
+    if (!sorted && !m_sortField.isEmpty()) {
         const int sorted = columnOf(m_sortField);
         if (sorted >= 0)
             horizontalHeader()->setSortIndicator(sorted, m_sortOrder);
@@ -358,6 +383,13 @@ bool DataGrid::sortByField(const QString &field, Qt::SortOrder order)
         return false;
     }
     const int section = f->index();
+    // Lines kept in memory would be lost by a new SELECT: they are sorted where they are.
+    if (ds.hasPendingUpdates()) {
+        if (!ds.sortRows(f->name(), order == Qt::DescendingOrder))
+            return false;
+        showSortedBy(f->name(), section, order);
+        return true;
+    }
     QStringList terms{QLatin1Char('[') + f->name() + QLatin1Char(']')
                       + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString())};
     for (const QString &key : ds.keyFields()) {
@@ -365,8 +397,8 @@ bool DataGrid::sortByField(const QString &field, Qt::SortOrder order)
             terms.append(QLatin1Char('[') + key + QLatin1Char(']'));
     }
     const QString previous = ds.eOrder;
-    ds.eOrder = terms.join(QLatin1String(", "));
     ds.close();
+    ds.eOrder = terms.join(QLatin1String(", "));
     ds.setCommandText({});
     if (!ds.open()) {
         const QString error = ds.lastError().text;
@@ -375,11 +407,16 @@ bool DataGrid::sortByField(const QString &field, Qt::SortOrder order)
         emit failed(error);
         return false;
     }
-    m_sortField = f->name();
+    showSortedBy(f->name(), section, order);
+    return true;
+}
+
+void DataGrid::showSortedBy(const QString &field, int section, Qt::SortOrder order)
+{
+    m_sortField = field;
     m_sortOrder = order;
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(section, order);
-    return true;
 }
 
 // Current row ----------------------------------------------------------------------------
@@ -417,11 +454,14 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
     if (current.row() == m_dataSet->currentRow())
         return;
     m_following = true;
-    const bool moved = m_dataSet->setCurrentRow(current.row());
+    bool moved = false;
+    QString error;
+    // A hook may refuse the move (EException): the row stays where it was.
+    if (CatchStop([&] { moved = m_dataSet->setCurrentRow(current.row()); }, &error) && !moved)
+        error = m_dataSet->lastError().text;
     m_following = false;
     if (!moved) {
         // The record left behind could not be written: the focus goes back to it.
-        const QString error = m_dataSet->lastError().text;
         QTimer::singleShot(0, this, [this] {
             m_following = false;
             if (m_dataSet && m_model && m_dataSet->currentRow() >= 0) {
@@ -437,6 +477,16 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         return;
     }
     emit currentRowChanged(current.row());
+}
+
+void DataGrid::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 QList<int> DataGrid::selectedRows() const
@@ -481,8 +531,15 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         if (columnDef && columnDef->kind == GridColumn::Kind::Lookup
             && !current.data(Qt::EditRole).isNull()) {
             // The key of a lookup column is cleared with Del.
-            if (m_dataSet->setCurrentRow(current.row()) && m_dataSet->edit())
-                m_dataSet->field(current.column())->clear();
+            QString error;
+            const bool cleared = CatchStop(
+                [&] {
+                    if (m_dataSet->setCurrentRow(current.row()) && m_dataSet->edit())
+                        m_dataSet->field(current.column())->clear();
+                },
+                &error);
+            if (!cleared && !error.isEmpty())
+                emit failed(error);
             event->accept();
             return;
         }

@@ -1,5 +1,6 @@
 #include "stdforms/ui/DataGridModel.h"
 
+#include "core/dataset/CatchStop.h"
 #include "core/dataset/DDSet.h"
 #include "core/dataset/DataSetModel.h"
 #include "core/db/Statements.h"
@@ -84,6 +85,14 @@ void DataGridModel::setRowColorHook(RowColorHook hook)
     m_rowColor = std::move(hook);
 }
 
+void DataGridModel::setRowFont(const QFont &font)
+{
+    m_rowFont = font;
+    m_hasRowFont = true;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
+}
+
 QVariant DataGridModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -121,6 +130,10 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         if (columnDef && columnDef->kind == GridColumn::Kind::Lookup)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         break;
+    case Qt::FontRole:
+        if (m_hasRowFont)
+            return m_rowFont;
+        return {};
     case Qt::BackgroundRole:
         if (m_rowColor) {
             const QColor color = m_rowColor(index.row());
@@ -137,7 +150,8 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
 QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        if (const GridColumn *columnDef = columnSpec(section); columnDef && !columnDef->caption.isEmpty())
+        if (const GridColumn *columnDef = columnSpec(section);
+            columnDef && !columnDef->caption.isEmpty())
             return columnDef->caption;
     }
     return QIdentityProxyModel::headerData(section, orientation, role);
@@ -185,18 +199,22 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
 bool DataGridModel::writeCell(const QModelIndex &index, const QVariant &value)
 {
     TDDSet &ds = *m_dataSet;
-    if (!ds.setCurrentRow(index.row())) {
-        if (ds.lastError().failed())
-            emit failed(ds.lastError().text);
-        return false;
-    }
-    if (!ds.edit())
-        return false;
-    try {
-        ds.field(index.column())->setValue(value);
-    } catch (const EException &e) {
-        emit failed(e.message());
-        return false;
-    }
-    return true;
+    bool written = false;
+    QString error;
+    // Moving to the row, starting the edit and the value itself may each be refused by a hook.
+    const bool ran = CatchStop(
+        [&] {
+            if (!ds.setCurrentRow(index.row())) {
+                error = ds.lastError().failed() ? ds.lastError().text : QString();
+                return;
+            }
+            if (!ds.edit())
+                return;
+            ds.field(index.column())->setValue(value);
+            written = true;
+        },
+        &error);
+    if ((!ran || !written) && !error.isEmpty())
+        emit failed(error);
+    return written;
 }

@@ -3,6 +3,7 @@
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
+#include "core/dataset/CatchStop.h"
 #include "core/dataset/TableFromFields.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/Statements.h"
@@ -29,9 +30,14 @@ QString rightsHolder()
     return FSDM ? FSDM->UserG : QString();
 }
 
+// Each filter in its brackets: "A OR B" and a record filter cannot widen each other.
 QString withFilter(const QString &filter, const QString &added)
 {
-    return filter.trimmed().isEmpty() ? added : filter + QStringLiteral(" AND ") + added;
+    if (added.trimmed().isEmpty())
+        return filter;
+    if (filter.trimmed().isEmpty())
+        return added;
+    return QLatin1Char('(') + filter + QStringLiteral(") AND (") + added + QLatin1Char(')');
 }
 
 // A window of that name that is not in a tab (forms open as windows without a tab strip).
@@ -47,6 +53,74 @@ QWidget *topLevelForm(const QString &name)
 void refuse(const QString &caption, bool withTurkishLetters)
 {
     Prompts().showInfo(NoRightText(rightsHolder(), caption, withTurkishLetters));
+}
+
+// Brings the tab that holds `form` to the front.
+void selectFormTab(QWidget *form)
+{
+    if (QTabWidget *tabs = EnsureFormTabs()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->isAncestorOf(form))
+                tabs->setCurrentIndex(i);
+        }
+    }
+}
+
+// The same form open as a tab or a window goes first, through its own close questions (a
+// half-edited record asks); false when it stays open.
+bool closeOpenInstance(const QString &name)
+{
+    if (QWidget *tabbed = FindFormTab(name)) {
+        selectFormTab(tabbed);
+        if (!tabbed->close())
+            return false;
+        if (FindFormTab(name))
+            CloseFormTab(name);
+    }
+    if (QWidget *window = topLevelForm(name)) {
+        window->raise();
+        if (!window->close())
+            return false;
+        window->deleteLater();
+    }
+    return true;
+}
+
+// The opener's mode on the form's main data set: -1 a new record, 1 the record matching
+// `filter` (a new one when there is none), 0 the list filtered by `filter`.
+void prepareOpening(TDDSet &ds, int mode, const QString &filter)
+{
+    auto reopen = [&ds] {
+        ds.close();
+        if (!ds.eNotClrCT)
+            ds.setCommandText({});
+        return ds.open();
+    };
+    if (mode == -1) {
+        ds.eFilter = QStringLiteral("1=0");
+        reopen();
+        if (!ds.insert() && ds.lastError().failed())
+            Prompts().showError(ds.lastError().text);
+    } else if (mode == 1) {
+        ds.eFilter = withFilter(ds.eFilter, filter);
+        if (!reopen()) {
+            CompleteTable(ds);
+            if (!ds.isActive())
+                ds.open();
+        }
+        if (ds.isActive()) {
+            if (ds.isEmpty()) {
+                Prompts().showWarning(
+                    QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
+                ds.insert();
+            } else {
+                ds.edit();
+            }
+        }
+    } else if (!filter.trimmed().isEmpty()) {
+        ds.close();
+        ds.eFilter = withFilter(ds.eFilter, filter);
+    }
 }
 
 int execModal(QWidget *form)
@@ -84,8 +158,9 @@ int OpenFormWithRights(const QString &className, int value)
     if (auto *pc = form->findChild<QTabWidget *>(QStringLiteral("PC"));
         pc && value >= 0 && value < pc->count())
         pc->setCurrentIndex(value);
-    const bool checked = qobject_cast<TFormML *>(form) && !qobject_cast<TFStdDev *>(form)
-                         && form->objectName() != QLatin1String("FLogin");
+    const bool checked
+        = (qobject_cast<TFormML *>(form) || form->property(CheckRightsProperty).toBool())
+          && !qobject_cast<TFStdDev *>(form) && form->objectName() != QLatin1String("FLogin");
     const QString caption = form->windowTitle();
     if (checked && RightsInForce()) {
         const bool allowed = value != 0 ? UpdateRight(rightsHolder(), caption)
@@ -105,12 +180,7 @@ int OpenStdForm(const QString &className, int mode, const QString &filter, bool 
     if (!showModal) {
         EnsureFormTabs();
         if (QWidget *open = FindFormTab(name)) {
-            if (QTabWidget *tabs = EnsureFormTabs()) {
-                for (int i = 0; i < tabs->count(); ++i) {
-                    if (tabs->widget(i)->isAncestorOf(open))
-                        tabs->setCurrentIndex(i);
-                }
-            }
+            selectFormTab(open);
             open->setFocus();
             return 0;
         }
@@ -121,11 +191,8 @@ int OpenStdForm(const QString &className, int mode, const QString &filter, bool 
             window->activateWindow();
             return 0;
         }
-    } else {
-        if (FindFormTab(name))
-            CloseFormTab(name);
-        if (QWidget *window = topLevelForm(name))
-            window->deleteLater();
+    } else if (!closeOpenInstance(name)) {
+        return 0;
     }
 
     FormHolder holder{CreateForm(className)};
@@ -161,39 +228,11 @@ int OpenStdForm(const QString &className, int mode, const QString &filter, bool 
     SelectedValue.clear();
     if (!std)
         RecordFormName(caption);
-    if (ds) {
-        auto reopen = [ds] {
-            ds->close();
-            if (!ds->eNotClrCT)
-                ds->setCommandText({});
-            return ds->open();
-        };
-        if (mode == -1) {
-            ds->eFilter = QStringLiteral("1=0");
-            reopen();
-            if (!ds->insert() && ds->lastError().failed())
-                Prompts().showError(ds->lastError().text);
-        } else if (mode == 1) {
-            ds->eFilter = withFilter(ds->eFilter, filter);
-            if (!reopen()) {
-                CompleteTable(*ds);
-                if (!ds->isActive())
-                    ds->open();
-            }
-            if (ds->isActive()) {
-                if (ds->isEmpty()) {
-                    Prompts().showWarning(
-                        QStringLiteral("Aradığınız kayıt olmadığından yeni kayıt açılacaktır!"));
-                    ds->insert();
-                } else {
-                    ds->edit();
-                }
-            }
-        } else if (!filter.trimmed().isEmpty()) {
-            ds->close();
-            ds->eFilter = withFilter(ds->eFilter, filter);
-        }
-    }
+    // The form's hooks may stop the record it is opened on: said, and the form opens as it can.
+    QString stopped;
+    if (ds && !CatchStop([&] { prepareOpening(*ds, mode, filter); }, &stopped)
+        && !stopped.isEmpty())
+        Prompts().showError(stopped);
     if (showModal) {
         const int result = execModal(form);
         if (ds && holder.form)

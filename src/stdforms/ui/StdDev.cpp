@@ -3,11 +3,14 @@
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Translate.h"
+#include "core/dataset/CatchStop.h"
 #include "core/dataset/TableFromFields.h"
 #include "core/db/Statements.h"
+#include "core/db/WaitCursor.h"
 #include "stdforms/ui/DialogLook.h"
 #include "stdforms/ui/StdFormTools.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -142,6 +145,20 @@ TFStdDev::TFStdDev(QWidget *parent)
             --m_serverRows;
     }));
     m_hooks.append(tDBG->afterCancel.add([this](TDDSet &) { CancelBatch_DigerDetayTablolar(); }));
+    // A save or delete that was undone gives the rows back: they are counted again.
+    m_hooks.append(tDBG->afterRestore.add(
+        [this](TDDSet &) { QTimer::singleShot(0, this, &TFStdDev::countRows); }));
+
+    // The record detail: lines are typed into RDBD while the record is edited.
+    RDBD->installEventFilter(this);
+    connect(RDBD, &DataGrid::failed, this, [](const QString &text) { Prompts().showError(text); });
+    connect(RDBD, &DataGrid::lastColumnEnter, this,
+            [this] { runGuarded([this] { appendLine(); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inDetail = [this](QWidget *w) { return w && (w == RDBD || RDBD->isAncestorOf(w)); };
+        if (inDetail(now) && !inDetail(old))
+            enterRecordDetail(old);
+    });
     updateActions();
 }
 
@@ -511,8 +528,16 @@ TDBLookupCombo *TFStdDev::addLookup(const QString &label, const QString &keyFiel
 
 void TFStdDev::setRecordDetail(TDDSet *detail)
 {
+    if (detail)
+        detail->eBatchUpdates = true;
     RDBD->setDataSet(detail);
     tRec = detail;
+}
+
+void TFStdDev::addDetailTable(TDDSet *table)
+{
+    if (table && !m_detailTables.contains(table))
+        m_detailTables.append(table);
 }
 
 void TFStdDev::setDetail(TDDSet *detail)
@@ -552,7 +577,7 @@ void TFStdDev::showEvent(QShowEvent *event)
     if (event->spontaneous() || m_shown)
         return;
     m_shown = true;
-    FormShow();
+    runGuarded([this] { FormShow(); });
 }
 
 void TFStdDev::FormShow()
@@ -566,10 +591,10 @@ void TFStdDev::FormShow()
     if (OrgEFilter.isEmpty())
         OrgEFilter = tGrid->eFilter;
     ZorunluAlanlar = SplitMandatoryFields(ZorunluAlan);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!tGrid->isActive() && (!tGrid->eTableName.isEmpty() || !tGrid->commandText().isEmpty()))
+    if (!tGrid->isActive() && (!tGrid->eTableName.isEmpty() || !tGrid->commandText().isEmpty())) {
+        WaitCursor wait;
         openList();
-    QGuiApplication::restoreOverrideCursor();
+    }
     prunePages();
     Secildi = false;
     Yetkilendirme(FSDM ? FSDM->UserG : QString(), windowTitle());
@@ -671,7 +696,8 @@ void TFStdDev::PCChange()
     if (tRec) {
         if (view == 1 && !tRec->isActive())
             tRec->open();
-        else if (view != 1 && tRec->isActive() && tRec->state() == TDDSet::State::Browse)
+        else if (view != 1 && tRec->isActive() && tRec->state() == TDDSet::State::Browse
+                 && !tRec->hasPendingUpdates())
             tRec->close();
     }
     if (view == 0)
@@ -758,7 +784,7 @@ void TFStdDev::updateActions()
     ADetay->setEnabled(YetkiDetay);
     AYazdir->setEnabled(YetkiYazdir);
     AListele->setEnabled(YetkiListele);
-    AKaydet->setEnabled(editing || (ds.eBatchUpdates && currentView() == 1));
+    AKaydet->setEnabled(editing || (ds.eBatchUpdates && currentView() == 1) || detailsUnsent());
     btnKaydetYeni->setEnabled(editing && currentView() == 1 && YetkiEkle);
     const int row = ds.currentRow();
     const bool atStart = !active || row <= 0;
@@ -771,6 +797,8 @@ void TFStdDev::updateActions()
     // Without a record page the list grid is where records are typed, as the rights allow.
     DBG->setEditable(m_shown && !hasRecordPage()
                      && (YetkiYenile || (YetkiEkle && ds.state() == TDDSet::State::Insert)));
+    // Lines are typed while their record is edited.
+    RDBD->setEditable(tRec && editing && !dsDBG->isReadOnly());
 }
 
 // Rights ------------------------------------------------------------------------------------
@@ -804,13 +832,12 @@ void TFStdDev::Yetkilendirme(const QString &userGroup, const QString &caption)
 
 bool TFStdDev::closeQuery()
 {
-    if (currentView() == 1 && dsDBG->isEditing()) {
+    if ((currentView() == 1 && dsDBG->isEditing()) || detailsUnsent()) {
         if (!Prompts().askConfirm(
                 TranslateText(QStringLiteral("Kaydetmeden kapatıyorsunuz. Emin misiniz?"))))
             return false;
-        // The user chose to leave without saving: the record is not written.
-        if (tRec)
-            tRec->cancel();
+        // The user chose to leave without saving: neither the record nor its lines are written.
+        cancelDetails();
         tGrid->cancel();
     }
     return true;
@@ -822,30 +849,44 @@ void TFStdDev::closeData()
         return;
     m_closed = true;
     if (dsDBG->isEditing()) {
-        bool posted = false;
-        try {
-            dsDBG->updateRecord();
-            posted = tGrid->post();
-        } catch (const EException &) {
-        }
-        if (!posted) {
-            Prompts().showInfo(tGrid->lastError().text
-                               + QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
-            tGrid->cancel();
+        QString error;
+        CatchStop(
+            [&] {
+                dsDBG->updateRecord();
+                if (!tGrid->post())
+                    error = tGrid->lastError().text;
+            },
+            &error);
+        if (tGrid->state() != TDDSet::State::Browse) {
+            Prompts().showInfo(error + QStringLiteral(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
+            runGuarded([this] { tGrid->cancel(); });
         }
     }
-    tGrid->close();
+    runGuarded([this] {
+        cancelDetails();
+        tGrid->close();
+    });
     SetStatusText(QString(), 0);
     if (tDetay) {
-        tDetay->cancel();
-        tDetay->close();
+        runGuarded([this] {
+            tDetay->cancel();
+            tDetay->close();
+        });
     }
     SecModu = false;
 }
 
+bool TFStdDev::mayClose()
+{
+    // A hook that stops the cancel keeps the form open.
+    bool allowed = false;
+    runGuarded([this, &allowed] { allowed = closeQuery(); });
+    return allowed;
+}
+
 void TFStdDev::closeEvent(QCloseEvent *event)
 {
-    if (!m_leaveApproved && !closeQuery()) {
+    if (!m_leaveApproved && !mayClose()) {
         event->ignore();
         return;
     }
@@ -856,7 +897,7 @@ void TFStdDev::closeEvent(QCloseEvent *event)
 
 void TFStdDev::done(int result)
 {
-    if (!m_leaveApproved && result != 99 && !closeQuery())
+    if (!m_leaveApproved && result != 99 && !mayClose())
         return;
     m_leaveApproved = true;
     closeData();
@@ -868,12 +909,12 @@ void TFStdDev::keyPressEvent(QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
-        if (dsDBG->isEditing())
+        if (dsDBG->isEditing() || (currentView() == 1 && detailsUnsent()))
             runGuarded([this] { BtnVazgecClick(); });
         else if (currentView() == 0 || AP >= 1)
             close();
         else
-            showView(TSG);
+            runGuarded([this] { showView(TSG); });
         return;
     }
     if (mods == Qt::ControlModifier && key == Qt::Key_Insert && currentView() == 1) {
@@ -902,13 +943,26 @@ void TFStdDev::resizeEvent(QResizeEvent *event)
 
 bool TFStdDev::runGuarded(const std::function<void()> &work)
 {
-    try {
-        work();
+    QString error;
+    if (CatchStop(work, &error))
         return true;
-    } catch (const EException &e) {
-        Prompts().showError(e.message());
-    } catch (const EAbort &) {
-    }
+    if (!error.isEmpty())
+        Prompts().showError(error);
     updateActions();
     return false;
+}
+
+bool TFStdDev::confirmDiscard()
+{
+    return Prompts().askWarning(
+        TranslateText(QStringLiteral("Kaydetmeden Çıkıyorsunuz !")),
+        TranslateText(QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")));
+}
+
+bool TFStdDev::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == RDBD && event->type() == QEvent::KeyPress
+        && recordDetailKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return TFormML::eventFilter(watched, event);
 }

@@ -8,6 +8,8 @@
 #include "stdforms/ui/DataGrid.h"
 #include "stdforms/ui/FormML.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QFormLayout;
@@ -31,6 +33,23 @@ class QToolBar;
 // (DBG->setColumns), puts editors on the record page (addText, addMoney, addDate, addLookup...,
 // or its own widgets on Panel3 / recordLayout()), and adds its own menu items (addMenuItem).
 // Openers (FormOpeners.h) then set AP, Modal and SecModu and show it.
+//
+// A record with detail lines (a contract and its plan lines, an invoice and its lines):
+//   lines.eTableName = "FATISL";
+//   lines.setMasterLink(tDBG, "FATID", "FATID");  // the lines of the record on screen
+//   setRecordDetail(&lines);                      // shown in RDBD under the editors
+//   addDetailTable(&other);                       // further tables edited with the record
+// Lines typed in RDBD are kept in memory (batch updates) and "Kaydet" writes the record, its
+// lines and the further detail tables in one transaction (TSaveTransaction), then runs
+// UpdateBatch_DigerDetayTablolar inside it. A refused row (foreign key, duplicate key, NOT NULL,
+// a row another workstation changed, a stop raised by a hook) writes nothing: the message names
+// the line, and the record stays in edit with every value and line still on screen. Entering
+// RDBD while the record is new first checks the record and gives it its key (the error is
+// shown and the focus goes back), so lines carry their record's key; an identity key given by
+// the first save reaches the kept lines before they are written. Lines are never dropped
+// without a word: leaving the record, closing, cancelling or moving to another record saves
+// them or asks first, and sorting RDBD keeps them. Deleting a selection of rows is one
+// transaction too: one refused row deletes none, and the message names it.
 class TFStdDev : public TFormML
 {
     Q_OBJECT
@@ -146,9 +165,15 @@ public:
                           bool listOnly = false);
     TDBLookupCombo *addLookup(const QString &label, const QString &keyField,
                               std::shared_ptr<LookupList> list);
-    // The record detail under the editors (RDBD) and the detail view (DBD).
+    // The record detail under the editors (RDBD); its updates are kept until the record is
+    // saved (batch updates are switched on). The detail view (DBD).
     void setRecordDetail(TDDSet *detail);
     void setDetail(TDDSet *detail);
+    // A further detail table edited with the record (not shown by the base): saved in the
+    // record's transaction (posted, then its kept updates sent) and cancelled with it.
+    void addDetailTable(TDDSet *table);
+    // The record, its lines or a further detail table hold changes not yet saved.
+    bool hasUnsavedWork() const;
     // An item of the form's own menu (on the menu bar itself when `menu` is empty); its
     // enabling follows the menu rights row.
     QAction *addMenuItem(const QString &menu, const QString &caption,
@@ -161,8 +186,15 @@ public:
     virtual void ADetayExecute();
     virtual void AKaydetExecute();
     virtual void Filitrele();
+    // Saves what else the record brings: runs inside the save's transaction after the record,
+    // its lines and the detail tables were written; a stop (EException) undoes the whole save.
     virtual void UpdateBatch_DigerDetayTablolar() {}
+    // Drops what else the record brought; runs after every cancel of the record.
     virtual void CancelBatch_DigerDetayTablolar() {}
+    // A form's own rule for the rows of a delete selection: asked with each row current in
+    // tGrid, inside the delete's transaction; false skips the row (the form tells why), and
+    // what the form writes here (a backup copy) is part of the delete.
+    virtual bool acceptsRowDelete() { return true; }
 
     void AEkleExecute();
     void AYenileExecute();
@@ -183,14 +215,22 @@ public:
     // The name users know a field by: its display label, its editor's label, its column's
     // caption, else the field name.
     QString fieldCaption(const QString &field) const;
+    // The first field of the current row as text (the key a selection returns); empty
+    // without rows.
+    static QString FirstFieldText(const TDDSet &ds);
     // The view on screen: 0 list, 1 record, 2 detail.
     int currentView() const;
     bool hasRecordPage() const;
     bool hasDetailPage() const;
-    // Runs an action's work; a stop (EException) is shown, a silent abort (EAbort) is not.
+    // Runs an action's work; a stop (EException) or any other exception is shown, a silent
+    // abort (EAbort) is not. Every entry from Qt into the form's work goes through it.
     bool runGuarded(const std::function<void()> &work);
+    // Asks whether typed changes may be dropped: the warning "Kaydetmeden Çıkıyorsunuz !" with
+    // "Hayır" as the default answer, so Escape then Enter keeps them.
+    bool confirmDiscard();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -209,7 +249,21 @@ private:
     void updateStateText();
     void countRows();
     void showView(QWidget *page);
+    // Saves or checks before the record view is left for another view or record.
+    void saveBeforeLeaving();
+    void saveRecordWithDetails();
+    QList<TDDSet *> detailTablesToSave() const;
+    void cancelDetails();
+    bool detailsUnsent() const;
+    void enterRecordDetail(QWidget *previous);
+    bool recordDetailKey(QKeyEvent *event);
+    void appendLine();
+    QString rowDescription(const DataGrid *grid, const TDDSet &ds, const QVariantList &row) const;
+    QString refusalText(const TDDSet &ds, const DataGrid *grid) const;
+    QString deleteRefusalText(const SqlFailure &failure, const QVariantList &row,
+                              bool inSelection) const;
     bool closeQuery();
+    bool mayClose();
     void closeData();
     QString expandedDetailCaption() const;
     void focusField(const QString &field);
@@ -222,6 +276,8 @@ private:
     QGridLayout *m_recordLayout = nullptr;
     QList<QAction *> m_menuItems;
     QList<int> m_hooks;
+    QList<QPointer<TDDSet>> m_detailTables;
+    bool m_enteringDetail = false;
 };
 
 // The key the last selection chose (first field of the row, as text).

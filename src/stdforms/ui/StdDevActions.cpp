@@ -2,12 +2,15 @@
 
 #include "core/Prompts.h"
 #include "core/Translate.h"
+#include "core/dataset/SaveTransaction.h"
 #include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTabWidget>
+
+#include <optional>
 
 namespace {
 
@@ -17,24 +20,15 @@ bool readOnlyDataSet(const TDDSet &ds)
                                                 | TDDSet::ukDelete);
 }
 
-// The first field of the current row as text; empty without rows.
-QString firstFieldText(const TDDSet &ds)
-{
-    if (!ds.isActive() || ds.fieldCount() == 0 || ds.currentRow() < 0 || ds.isEmpty())
-        return {};
-    return ds.field(0)->asString();
-}
-
 } // namespace
 
 void TFStdDev::AEkleExecute()
 {
-    if (currentView() == 1 && dsDBG->isEditing()) {
+    if (currentView() == 1 && hasUnsavedWork()) {
         if (!Prompts().askConfirm(TranslateText(QStringLiteral(
                 "Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?"))))
             return;
-        Browser = true;
-        AKaydetExecute();
+        saveBeforeLeaving();
     }
     Browser = false;
     if (!tGrid->isActive() && !tGrid->open())
@@ -123,73 +117,6 @@ void TFStdDev::focusField(const QString &field)
         DBG->setCurrentIndex(DBG->model()->index(tGrid->currentRow(), column));
 }
 
-void TFStdDev::AKaydetExecute()
-{
-    tGrid = DBG->dataSet() ? DBG->dataSet() : tDBG;
-    dsDBG->updateRecord();
-    ZorunluAlanKontrol();
-    if (tGrid->state() != TDDSet::State::Browse && tGrid->isActive()) {
-        if (!tGrid->post())
-            throw EException(tGrid->lastError().text);
-    }
-    if (tGrid->eBatchUpdates && !tGrid->UpdateBatch())
-        throw EException(tGrid->lastError().text);
-    if (tRec && tRec->isActive()) {
-        if (tRec->state() != TDDSet::State::Browse && !tRec->post())
-            throw EException(tRec->lastError().text);
-        if (tRec->eBatchUpdates && !tRec->UpdateBatch())
-            throw EException(tRec->lastError().text);
-        tRec->close();
-    }
-    UpdateBatch_DigerDetayTablolar();
-    if (AP == 1 || Browser) {
-        SelectedValue = firstFieldText(*tGrid);
-        if (!Browser) {
-            if (Modal)
-                done(Accepted);
-            else
-                close();
-        }
-        return;
-    }
-    showView(TSG);
-    DBG->setFocus();
-}
-
-void TFStdDev::BtnVazgecClick()
-{
-    bool pendingInput = false;
-    try {
-        dsDBG->updateRecord();
-    } catch (const EException &) {
-        pendingInput = true; // typed but not a value: a change all the same
-    }
-    const bool pendingLines = (tRec && tRec->hasPendingUpdates()) || tGrid->hasPendingUpdates();
-    if (tGrid->modified() || pendingInput || pendingLines) {
-        if (!Prompts().askConfirm(TranslateText(
-                QStringLiteral("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"))))
-            return;
-    }
-    if (tRec && tRec->isActive()) {
-        tRec->cancel();
-        tRec->CancelBatch();
-        tRec->close();
-    }
-    tGrid->cancel();
-    if (tGrid->hasPendingUpdates())
-        tGrid->CancelBatch();
-    if (AP == 1) {
-        m_leaveApproved = true;
-        if (Modal)
-            done(Rejected);
-        else
-            close();
-        return;
-    }
-    showView(TSG);
-    DBG->setFocus();
-}
-
 void TFStdDev::KapatExecute()
 {
     switch (currentView()) {
@@ -207,8 +134,12 @@ void TFStdDev::KapatExecute()
 
 void TFStdDev::ADetayExecute()
 {
-    if (hasDetailPage())
-        showView(TSD);
+    if (!hasDetailPage())
+        return;
+    // The record and its lines are saved before the detail view shows.
+    if (currentView() == 1)
+        saveBeforeLeaving();
+    showView(TSD);
 }
 
 void TFStdDev::ADgeriExecute()
@@ -234,33 +165,62 @@ void TFStdDev::ASilExecute()
             + TranslateText(QStringLiteral("Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")))
         != UserPrompts::Answer::Yes)
         return;
-    // A row other rows refer to: the message names the tables that refer to it.
-    auto refused = [this] {
-        const SqlFailure failure = tGrid->lastError();
-        if (failure.kind == SqlErrorKind::ForeignKey && tGrid->connection()) {
-            const QString table
-                = tGrid->TableNameFind().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-            return EException(
-                DeleteConflictText(ReferencingTables(*tGrid->connection(), table, failure.text)));
+    TVorlindDB *db = tGrid->connection();
+    if (!db)
+        throw EException(TranslateText(QStringLiteral("Veritabanı bağlantısı yok")));
+    TSaveTransaction deletion(*db);
+    if (!deletion.ok())
+        throw EException(TranslateText(QStringLiteral("Veritabanı işlemi başlatılamadı")));
+    deletion.enlist(*tGrid);
+    std::optional<std::pair<SqlFailure, QVariantList>> refused;
+    try {
+        // From the last row up, so that the rows still to delete keep their numbers.
+        std::sort(rows.begin(), rows.end(), std::greater<int>());
+        for (const int row : std::as_const(rows)) {
+            if (!tGrid->setCurrentRow(row))
+                break;
+            if (!acceptsRowDelete())
+                continue;
+            const QVariantList values = tGrid->rowValues(row);
+            if (!tGrid->deleteRecord()) {
+                refused.emplace(tGrid->lastError(), values);
+                break;
+            }
         }
-        return EException(failure.text);
-    };
-    // From the last row up, so that the rows still to delete keep their numbers.
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (const int row : std::as_const(rows)) {
-        if (!tGrid->setCurrentRow(row))
-            break;
-        if (!tGrid->deleteRecord())
-            throw refused();
+        if (!refused && tGrid->eBatchUpdates && !tGrid->UpdateBatch())
+            refused.emplace(tGrid->lastError(), tGrid->failedRow());
+        if (!refused && !deletion.commit())
+            throw EException(TranslateText(QStringLiteral("Silme tamamlanamadı (COMMIT)")));
+    } catch (...) {
+        deletion.rollback();
+        throw;
     }
-    if (tGrid->eBatchUpdates && !tGrid->UpdateBatch()) {
-        const EException error = refused();
-        tGrid->CancelBatch();
-        throw error;
+    if (refused) {
+        // Nothing is deleted; the message is made once the transaction is over (the catalogue
+        // query that names the referring tables needs a live one).
+        deletion.rollback();
+        throw EException(deleteRefusalText(refused->first, refused->second, rows.size() > 1));
     }
     if (DBG->selectionModel())
         DBG->selectCurrentRow();
     RecordNoShow();
+}
+
+QString TFStdDev::deleteRefusalText(const SqlFailure &failure, const QVariantList &row,
+                                    bool inSelection) const
+{
+    // A row other rows refer to: the message names the tables that refer to it.
+    QString text = failure.text;
+    if (failure.kind == SqlErrorKind::ForeignKey && tGrid->connection()) {
+        const QString table
+            = tGrid->TableNameFind().remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        text = DeleteConflictText(ReferencingTables(*tGrid->connection(), table, failure.text));
+    }
+    if (inSelection && row.size() == tGrid->fieldCount())
+        text += QLatin1Char('\n') + TranslateText(QStringLiteral("Silinemeyen kayıt"))
+                + QStringLiteral(" : ") + rowDescription(DBG, *tGrid, row) + QLatin1Char('\n')
+                + TranslateText(QStringLiteral("Seçili kayıtlardan hiçbiri silinmedi."));
+    return text;
 }
 
 void TFStdDev::ASecExecute()
@@ -269,7 +229,7 @@ void TFStdDev::ASecExecute()
         RecordShow();
         return;
     }
-    SelectedValue = firstFieldText(*tGrid);
+    SelectedValue = FirstFieldText(*tGrid);
     Secildi = true;
     done(99);
 }
@@ -300,18 +260,13 @@ void TFStdDev::KaydetYeniExecute()
     if (currentView() != 1)
         return;
     // Saved without leaving the record view (even on a form opened on one record).
-    Browser = true;
-    AKaydetExecute();
+    saveBeforeLeaving();
     AEkleExecute();
 }
 
 void TFStdDev::navigate(QAction *action)
 {
-    if (dsDBG->isEditing()) {
-        Browser = true;
-        AKaydetExecute();
-        Browser = false;
-    }
+    saveBeforeLeaving();
     if (action == AIlkKayit)
         tGrid->first();
     else if (action == AOnceki)

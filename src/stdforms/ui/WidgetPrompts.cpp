@@ -84,6 +84,23 @@ UserPrompts::Answer WidgetPrompts::askYesNoCancel(const QString &text)
     return Answer::Cancel;
 }
 
+bool WidgetPrompts::askWarning(const QString &title, const QString &text)
+{
+    QMessageBox box(MessageParent());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(title);
+    box.setProperty("iconKind", int(QMessageBox::Warning));
+    box.setIconPixmap(DialogIcon(DialogIconKind::Warning).pixmap(48, 48));
+    box.setText(text);
+    QPushButton *yes = addButton(box, "BtnYes", "&Evet", QMessageBox::YesRole);
+    QPushButton *no = addButton(box, "BtnNo", "&Hayır", QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    no->setFocus();
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 bool WidgetPrompts::askText(const QString &prompt, const QString &hint, QString *value, bool masked)
 {
     // The title bar is not always drawn (no window manager): the prompt also heads the box.

@@ -15,6 +15,7 @@ public:
     void showPlain(const QString &text) override;
     bool askConfirm(const QString &text) override;
     Answer askYesNoCancel(const QString &text) override;
+    bool askWarning(const QString &title, const QString &text) override;
     bool askText(const QString &prompt, const QString &hint, QString *value, bool masked) override;
     void showWaitForm(const QString &text) override;
     void hideWaitForm() override;
