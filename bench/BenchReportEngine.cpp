@@ -55,30 +55,6 @@ const QString kStatementDesign = QStringLiteral(R"(<report>
   </page>
 </report>)");
 
-double milliseconds(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
-
-long memoryKb(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 double rawStatement(TVorlindDB &db, const QString &sql)
 {
     volatile qsizetype sink = 0;
@@ -96,7 +72,7 @@ double rawStatement(TVorlindDB &db, const QString &sql)
                              + FormatAmount(balance, 2);
         sink = sink + line.size();
     }
-    return milliseconds(timer);
+    return MillisecondsOf(timer);
 }
 
 struct EngineTimes
@@ -146,7 +122,7 @@ EngineTimes measure(TVorlindDB &db, int rows, const QString &folder)
         PainterCanvas canvas(painter);
         host.prepared()->renderPage(0, canvas);
         painter.end();
-        firsts.push_back(milliseconds(timer));
+        firsts.push_back(MillisecondsOf(timer));
         times.pages = host.prepared()->pageCount();
         times.kept = host.prepared()->keptPositions();
     }
@@ -160,14 +136,14 @@ EngineTimes measure(TVorlindDB &db, int rows, const QString &folder)
     host.design = design;
     host.link(1, &dataSet);
     host.prepare(&error);
-    const long before = memoryKb("VmRSS:");
-    resetPeakMemory();
+    const long before = MemoryKb("VmRSS:");
+    ResetPeakMemory();
     QElapsedTimer timer;
     timer.start();
     times.ok = WriteReportPdf(*host.prepared(), folder + QStringLiteral("/ekstre.pdf"),
                               QStringLiteral("Ekstre"), &error);
-    times.pdf = milliseconds(timer);
-    times.pdfMemoryKb = qMax(0L, memoryKb("VmHWM:") - before);
+    times.pdf = MillisecondsOf(timer);
+    times.pdfMemoryKb = qMax(0L, MemoryKb("VmHWM:") - before);
     if (!times.ok)
         std::fprintf(stderr, "pdf: %s\n", qPrintable(error));
     return times;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -102,21 +103,30 @@ bool CopyFileContents(const QString &source, const QString &target, QString *err
         *error = source + QStringLiteral(": ") + in.errorString();
         return false;
     }
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written beside the target and put in place only when whole.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
         *error = target + QStringLiteral(": ") + out.errorString();
         return false;
     }
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(64 * 1024);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError) {
+    // Read until the source says it has no more, not until its size: some files tell none.
+    QByteArray block(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = in.read(block.data(), block.size());
+        if (read < 0) {
             *error = source + QStringLiteral(": ") + in.errorString();
             return false;
         }
-        if (out.write(block) != block.size()) {
+        if (read == 0)
+            break;
+        if (out.write(block.constData(), read) != read) {
             *error = target + QStringLiteral(": ") + out.errorString();
             return false;
         }
+    }
+    if (!out.commit()) {
+        *error = target + QStringLiteral(": ") + out.errorString();
+        return false;
     }
     return true;
 }

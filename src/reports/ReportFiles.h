@@ -45,7 +45,8 @@ QString StoredReportVersion(const QString &fileName, const QString &fallback);
 // Sinirli" at "1", a user without the list right on the file name is stopped (EException).
 void CheckReportListRight(const QString &fileName);
 
-// Copies all bytes of `source` into `target` (created or replaced). False with a message.
+// Copies all bytes of `source` into `target` (created or replaced). A copy that fails leaves
+// `target` as it was. False with a message.
 bool CopyFileContents(const QString &source, const QString &target, QString *error);
 
 // Chooser commands on a file of a report folder. Names are cleaned (no folders, no "..") and

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -205,6 +206,20 @@ TEST_P(ReportCatalogueTest, ChooserCommandsNeverOverwrite)
     ASSERT_FALSE(renamed.isEmpty()) << error.toStdString();
     EXPECT_EQ(QFileInfo(renamed).absolutePath() + QLatin1Char('/'), folder);
     EXPECT_FALSE(QFile::exists(design));
+}
+
+TEST(ReportFileCopyTest, ACopyThatFailsWhileReadingLeavesTheTargetAsItWas)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("Liste.FR3"));
+    writeFile(target, "eski");
+    // This file opens for reading and fails on the first read.
+    QString error;
+    EXPECT_FALSE(CopyFileContents(QStringLiteral("/proc/self/mem"), target, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readFile(target), "eski");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Liste.FR3")});
 }
 
 TEST_P(ReportCatalogueTest, TheListingRightIsCheckedBeforeTheDesignLoads)

@@ -73,12 +73,13 @@ protected:
              {77, 501, QStringLiteral("A-000123"), day(2011, 3, 25), day(2011, 4, 25),
               QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Çiçek Sk. 5"),
               QStringLiteral("Karşıyaka / İzmir"), QStringLiteral("Karşıyaka"),
-              QStringLiteral("12345678901"), 152543.22, 254.32, 27412.01, 179700.91});
+              QStringLiteral("12345678901"), 152000, 290, 27307.8, 179017.8});
+        // Totals as the invoice form computes them: 150 000 + 2 x 1 000 less 10 % and then 5 %.
         const char *line = "INSERT INTO FATISL (FATID, ACIKLAMA, ADET, FBIRIM, BFIYAT, SATIRIND, "
-                           "KDV) VALUES (77, ?, ?, 'Adet', ?, ?, 18)";
+                           "SATIRIND2, KDV) VALUES (77, ?, ?, 'Adet', ?, ?, ?, 18)";
         exec(QString::fromLatin1(line),
-             {QStringLiteral("Devre tatil hakkı - oda 204"), 1, 150000, 0});
-        exec(QString::fromLatin1(line), {QStringLiteral("Yıllık aidat"), 2, 1271.61, 10});
+             {QStringLiteral("Devre tatil hakkı - oda 204"), 1, 150000, 0, 0});
+        exec(QString::fromLatin1(line), {QStringLiteral("Yıllık aidat"), 2, 1000, 10, 5});
     }
     void TearDown() override
     {
@@ -161,11 +162,17 @@ TEST_P(ShippedDesignsTest, TheSaleInvoiceShowsItsLinesTotalsAndWords)
               {QStringLiteral("FATURA"), QStringLiteral("A-000123"), QStringLiteral("25.04.2011"),
                QStringLiteral("Ayşe Yılmaz"), QStringLiteral("Karşıyaka / İzmir"),
                QStringLiteral("Devre tatil hakkı - oda 204"), QStringLiteral("150.000,00"),
-               QStringLiteral("Yıllık aidat"), QStringLiteral("2.288,90"),
-               QStringLiteral("152.543,22"), QStringLiteral("254,32"), QStringLiteral("152.288,90"),
-               QStringLiteral("27.412,01"), QStringLiteral("179.700,91 TL"),
-               QStringLiteral("YüzYetmişDokuzBinYediYüzTL-DoksanBirKR")},
+               QStringLiteral("Yıllık aidat"), QStringLiteral("14,5"), QStringLiteral("1.710,00"),
+               QStringLiteral("152.000,00"), QStringLiteral("290,00"), QStringLiteral("151.710,00"),
+               QStringLiteral("27.307,80"), QStringLiteral("179.017,80 TL"),
+               QStringLiteral("YüzYetmişDokuzBinOnYediTL-SeksenKR")},
               "invoice");
+    EXPECT_FALSE(text.contains(QStringLiteral("dahil")));
+    // A retail invoice's prices hold the VAT: its total is the net total.
+    exec(QStringLiteral("UPDATE FATURA SET TURADI = 'PERAKENDE', KDV = 23142.2, GTOPLAM = 151710"));
+    const QString retail = render(QStringLiteral("FDTFatura"), QStringLiteral("Satış Faturası.FR3"),
+                                  QStringLiteral("SELECT * FROM FATURA ORDER BY FATID"));
+    expectAll(retail, {QStringLiteral("KDV (dahil)"), QStringLiteral("23.142,20")}, "retail");
 }
 
 TEST_P(ShippedDesignsTest, TheStatementRunsItsBalance)
@@ -177,12 +184,12 @@ TEST_P(ShippedDesignsTest, TheStatementRunsItsBalance)
     expectAll(text,
               {QStringLiteral("HESAP EKSTRESİ"), QStringLiteral("U-1001"),
                QStringLiteral("Ayşe Yılmaz"), QStringLiteral("0532 111 22 33"),
-               QStringLiteral("A-000123"), QStringLiteral("179.700,91 (B)"),
-               QStringLiteral("167.200,91 (B)"), QStringLiteral("154.700,91 (B)"),
-               QStringLiteral("142.200,91 (B)"), QStringLiteral("4 hareket"),
+               QStringLiteral("A-000123"), QStringLiteral("179.017,80 (B)"),
+               QStringLiteral("166.517,80 (B)"), QStringLiteral("154.017,80 (B)"),
+               QStringLiteral("141.517,80 (B)"), QStringLiteral("4 hareket"),
                QStringLiteral("37.500,00")},
               "statement");
-    EXPECT_EQ(text.count(QStringLiteral("142.200,91 (B)")), 2); // last row and the total
+    EXPECT_EQ(text.count(QStringLiteral("141.517,80 (B)")), 2); // last row and the total
 }
 
 TEST_P(ShippedDesignsTest, TheCollectionListGroupsByDay)
