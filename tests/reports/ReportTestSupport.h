@@ -7,6 +7,7 @@
 #include "reports/engine/ReportCanvas.h"
 #include "reports/engine/ReportOutput.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -38,6 +39,16 @@ inline QString PreparedPdfText(ReportHost &host, const QString &folder)
         return {};
     }
     return PdfText(path);
+}
+
+// Keeps a copy of `path` as `name` in the folder $DEREVOZIRA_SHOTS names, for looking at.
+inline void KeepShot(const QString &path, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("DEREVOZIRA_SHOTS");
+    if (!folder.isEmpty()) {
+        QFile::remove(folder + QLatin1Char('/') + name);
+        QFile::copy(path, folder + QLatin1Char('/') + name);
+    }
 }
 
 inline DesignDocument DesignFromXml(const QString &xml)

@@ -73,6 +73,48 @@ public:
     int addAggregate(const AggregateSpec &) override { return 0; }
 };
 
+// Fields without a value (NULL), as a record with empty amounts has them.
+class EmptyFields : public ExpressionContext
+{
+public:
+    ReportValue field(int, const QString &, int *) override { return {}; }
+    ReportValue variable(const QString &) override { return {}; }
+    ReportValue aggregate(int) override { return {}; }
+    ReportValue special(SpecialValue) override { return {}; }
+};
+
+TEST(ReportValueTest, ArithmeticWorksOnTheDecimalDigits)
+{
+    NoNames scope;
+    EmptyFields fields;
+    struct Case
+    {
+        const char *text;
+        const char *format;
+        const char *shown;
+    } cases[] = {
+        {"[0.15 * 1.5]", "%2.2n", "0,23"}, // 0.225; the binary product is 0.22499...
+        {"[1.13 * 1.5]", "%2.2n", "1,70"},
+        {"[-0.15 * 1.5]", "%2.2n", "-0,23"},
+        {"[1271.61 * 2 * 90 / 100]", "%2.2n", "2.288,90"},
+        {"[10 / 3]", "%2.2n", "3,33"},
+        {"[0.45 / 2]", "%2.2n", "0,23"},
+        {"[2000000000 * 1.5]", "%2.2n", "3.000.000.000,00"},
+        {"[1 / 0]", "%2.2n", ""},
+        {"[frDB.\"EK1\" + frDB.\"EK2\"]", "%2.2n", ""}, // nothing to add stays empty
+        {"[0 + frDB.\"EK1\" - frDB.\"IND1\"]", "%2.2n", "0,00"},
+    };
+    for (const Case &c : cases) {
+        CompiledText text;
+        QString error;
+        ASSERT_TRUE(text.compile(QString::fromUtf8(c.text), scope, &error))
+            << c.text << ": " << error.toStdString();
+        EXPECT_EQ(text.evaluate(fields, ValueFormat::parse(QString::fromUtf8(c.format))),
+                  QString::fromUtf8(c.shown))
+            << c.text;
+    }
+}
+
 TEST(ReportValueTest, ExpressionsThatCannotBeReadSayWhy)
 {
     NoNames scope;

@@ -9,6 +9,8 @@
 #include "core/settings/DataFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -110,7 +112,10 @@ protected:
         }
         if (pages)
             *pages = host.prepared()->pageCount();
-        return PreparedPdfText(host, m_home->path());
+        const QString text = PreparedPdfText(host, m_home->path());
+        KeepShot(m_home->path() + QStringLiteral("/rapor.pdf"),
+                 QFileInfo(design).completeBaseName() + QStringLiteral(".pdf"));
+        return text;
     }
 
     static void expectAll(const QString &text, const QStringList &wanted, const char *design)
@@ -167,6 +172,7 @@ TEST_P(ShippedDesignsTest, TheSaleInvoiceShowsItsLinesTotalsAndWords)
                QStringLiteral("27.307,80"), QStringLiteral("179.017,80 TL"),
                QStringLiteral("YüzYetmişDokuzBinOnYediTL-SeksenKR")},
               "invoice");
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Ek İnd. ve Masraf +0,00"))));
     EXPECT_FALSE(text.contains(QStringLiteral("dahil")));
     // A retail invoice's prices hold the VAT: its total is the net total.
     exec(QStringLiteral("UPDATE FATURA SET TURADI = 'PERAKENDE', KDV = 23142.2, GTOPLAM = 151710"));

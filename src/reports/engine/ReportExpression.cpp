@@ -323,6 +323,57 @@ private:
     QString m_error;
 };
 
+// Products and quotients on the decimal digits, so that an amount of half a cent shows rounded
+// up (0.15 x 1.5 = 0.225 shows 0,23, where the binary product 0.22499... shows 0,22). Values
+// beyond a billion are taken in binary.
+constexpr long long kScaleUnits = 10'000'000'000LL; // 10^Decimal::Scale
+constexpr long long kWholeLimit = 900'000'000LL;
+
+bool unitsOf(const Decimal &value, __int128 *units)
+{
+    if (!(value.abs() < Decimal::fromInteger(kWholeLimit)))
+        return false;
+    *units = value.shifted(Decimal::Scale).wholePart();
+    return true;
+}
+
+// `numerator` / `denominator`, halves away from zero.
+__int128 dividedRounded(__int128 numerator, __int128 denominator)
+{
+    const bool negative = (numerator < 0) != (denominator < 0);
+    const __int128 n = numerator < 0 ? -numerator : numerator;
+    const __int128 d = denominator < 0 ? -denominator : denominator;
+    const __int128 q = n / d + (2 * (n % d) >= d ? 1 : 0);
+    return negative ? -q : q;
+}
+
+Decimal fromUnits(__int128 units)
+{
+    constexpr long long split = 1'000'000'000'000'000'000LL; // 10^18
+    const auto high = static_cast<long long>(units / split);
+    const auto low = static_cast<long long>(units % split);
+    return Decimal::fromInteger(high).shifted(18 - Decimal::Scale)
+           + Decimal::fromInteger(low).shifted(-Decimal::Scale);
+}
+
+Decimal product(const Decimal &x, const Decimal &y)
+{
+    __int128 a = 0;
+    __int128 b = 0;
+    if (!unitsOf(x, &a) || !unitsOf(y, &b))
+        return Decimal::fromDouble(x.toDouble() * y.toDouble());
+    return fromUnits(dividedRounded(a * b, kScaleUnits));
+}
+
+Decimal quotient(const Decimal &x, const Decimal &y)
+{
+    __int128 a = 0;
+    __int128 b = 0;
+    if (!unitsOf(x, &a) || !unitsOf(y, &b))
+        return Decimal::fromDouble(x.toDouble() / y.toDouble());
+    return fromUnits(dividedRounded(a * kScaleUnits, b));
+}
+
 ReportValue binaryValue(QChar op, const ReportValue &a, const ReportValue &b)
 {
     if (op == QLatin1Char('+')
@@ -339,11 +390,11 @@ ReportValue binaryValue(QChar op, const ReportValue &a, const ReportValue &b)
     case '-':
         return ReportValue::ofNumber(x - y);
     case '*':
-        return ReportValue::ofNumber(Decimal::fromDouble(x.toDouble() * y.toDouble()));
+        return ReportValue::ofNumber(product(x, y));
     default:
         if (y.isZero())
             return {};
-        return ReportValue::ofNumber(Decimal::fromDouble(x.toDouble() / y.toDouble()));
+        return ReportValue::ofNumber(quotient(x, y));
     }
 }
 
