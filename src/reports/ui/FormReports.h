@@ -20,7 +20,7 @@ void OpenFormReportChooser(TFStdDev &form);
 // The one line a form's developer adds where the form registers (for example in
 // RegisterContractForms()):
 //
-//   RegisterFormReport(QStringLiteral("FDTSozlesme2"), QStringLiteral("Satis Sozlesmesi.FR3"));
+//   RegisterFormReport(QStringLiteral("FDTSozlesme2"), QStringLiteral("Satış Sözleşmesi.FR3"));
 //
 // From then on the form's "Yazdır" selects that design first, and the design is put back into
 // the form's report folder from the shipped ones when a user removed it.
