@@ -86,6 +86,27 @@ struct EngineTimes
     bool ok = true;
 };
 
+// The statement over its rows, laid out as the preview does before it shows the first page.
+struct StatementRun
+{
+    TDDSet dataSet;
+    ReportHost host;
+
+    bool prepare(TVorlindDB &db, const QString &sql, const DesignDocument &design)
+    {
+        dataSet.setConnection(&db);
+        dataSet.setCommandText(sql);
+        dataSet.open();
+        host.design = design;
+        host.link(1, &dataSet);
+        QString error;
+        if (host.prepare(&error))
+            return true;
+        std::fprintf(stderr, "prepare: %s\n", qPrintable(error));
+        return false;
+    }
+};
+
 EngineTimes measure(TVorlindDB &db, int rows, const QString &folder)
 {
     EngineTimes times;
@@ -102,15 +123,8 @@ EngineTimes measure(TVorlindDB &db, int rows, const QString &folder)
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer timer;
         timer.start();
-        TDDSet dataSet;
-        dataSet.setConnection(&db);
-        dataSet.setCommandText(sql);
-        dataSet.open();
-        ReportHost host;
-        host.design = design;
-        host.link(1, &dataSet);
-        if (!host.prepare(&error)) {
-            std::fprintf(stderr, "prepare: %s\n", qPrintable(error));
+        StatementRun run;
+        if (!run.prepare(db, sql, design)) {
             times.ok = false;
             return times;
         }
@@ -120,27 +134,24 @@ EngineTimes measure(TVorlindDB &db, int rows, const QString &folder)
         page.fill(Qt::white);
         QPainter painter(&page);
         PainterCanvas canvas(painter);
-        host.prepared()->renderPage(0, canvas);
+        run.host.prepared()->renderPage(0, canvas);
         painter.end();
         firsts.push_back(MillisecondsOf(timer));
-        times.pages = host.prepared()->pageCount();
-        times.kept = host.prepared()->keptPositions();
+        times.pages = run.host.prepared()->pageCount();
+        times.kept = run.host.prepared()->keptPositions();
     }
     times.firstPage = MedianOf(firsts);
 
-    TDDSet dataSet;
-    dataSet.setConnection(&db);
-    dataSet.setCommandText(sql);
-    dataSet.open();
-    ReportHost host;
-    host.design = design;
-    host.link(1, &dataSet);
-    host.prepare(&error);
+    StatementRun run;
+    if (!run.prepare(db, sql, design)) {
+        times.ok = false;
+        return times;
+    }
     const long before = MemoryKb("VmRSS:");
     ResetPeakMemory();
     QElapsedTimer timer;
     timer.start();
-    times.ok = WriteReportPdf(*host.prepared(), folder + QStringLiteral("/ekstre.pdf"),
+    times.ok = WriteReportPdf(*run.host.prepared(), folder + QStringLiteral("/ekstre.pdf"),
                               QStringLiteral("Ekstre"), &error);
     times.pdf = MillisecondsOf(timer);
     times.pdfMemoryKb = qMax(0L, MemoryKb("VmHWM:") - before);

@@ -7,6 +7,7 @@
 #include "reports/ReportSession.h"
 #include "reports/TextReport.h"
 #include "reports/engine/DefaultDesign.h"
+#include "reports/engine/LayoutConversion.h"
 #include "reports/engine/ReportOutput.h"
 
 #include "core/Prompts.h"
@@ -21,7 +22,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
 
@@ -72,6 +72,26 @@ void designWithPassword(ReportHost &host)
 }
 
 // A new design file from the built-in design, loaded back into `host`.
+// The report question, for users of level 6 and above: false when the run ends here (cancelled,
+// or the design was opened instead); `print` is set when printing was chosen.
+bool askBeforeRun(ReportHost &host, bool *print)
+{
+    if (UserLevel < 6)
+        return true;
+    switch (CurrentReportWindows().askAction()) {
+    case ReportCancel:
+        return false;
+    case ReportDesign:
+        designWithPassword(host);
+        return false;
+    case ReportPrint:
+        *print = true;
+        return true;
+    default:
+        return true;
+    }
+}
+
 void createDefaultDesign(ReportHost &host, const QString &path)
 {
     host.design = DefaultReportDesign();
@@ -101,22 +121,6 @@ QString menuStatement(QString sql)
     sql.replace(QLatin1Char('"'), QLatin1Char('\''));
     sql.replace(QLatin1String("*'"), QLatin1String("%'"));
     return sql;
-}
-
-QString titleOfLayout(const QStringList &layout)
-{
-    static const QStringList words = {
-        QStringLiteral("L İ S T E S İ"), QStringLiteral("R A P O R U"), QStringLiteral("L I S T"),
-        QStringLiteral("R E P O R T"),   QStringLiteral("LİSTESİ"),     QStringLiteral("RAPORU"),
-        QStringLiteral("LIST"),          QStringLiteral("REPORT")};
-    for (const QString &line : layout) {
-        const QString upper = QLocale(QLocale::Turkish).toUpper(line);
-        for (const QString &word : words) {
-            if (upper.contains(word))
-                return line.trimmed();
-        }
-    }
-    return {};
 }
 
 } // namespace
@@ -172,17 +176,9 @@ void RunQueryFastReport(const QString &fileName, TDDSet *dataSet)
         return;
     }
     loadOrStop(host, path);
-    if (!ReportQueryFormOpen() && UserLevel >= 6) {
-        switch (CurrentReportWindows().askAction()) {
-        case ReportCancel:
-            return;
-        case ReportDesign:
-            designWithPassword(host);
-            return;
-        default:
-            break;
-        }
-    }
+    bool print = false; // a report over the query is shown, whatever the answer
+    if (!ReportQueryFormOpen() && !askBeforeRun(host, &print))
+        return;
     host.fillFixedObjects();
     QString error;
     if (!host.prepare(&error))
@@ -213,20 +209,8 @@ void RunFastReport(ReportHost &host, const QString &fileName, bool printDirect)
     }
     loadOrStop(host, path);
     bool print = printDirect;
-    if (!printDirect && UserLevel >= 6) {
-        switch (CurrentReportWindows().askAction()) {
-        case ReportCancel:
-            return;
-        case ReportDesign:
-            designWithPassword(host);
-            return;
-        case ReportPrint:
-            print = true;
-            break;
-        default:
-            break;
-        }
-    }
+    if (!printDirect && !askBeforeRun(host, &print))
+        return;
     host.fillFixedObjects();
     QString error;
     if (!host.prepare(&error)) {
@@ -326,7 +310,7 @@ void RunMenuReportFile(const QString &fileName)
         RaiseStop(TranslateText(QStringLiteral("Raporun sorgusu çalıştırılamadı:"))
                   + QLatin1Char('\n') + query.lastError().text);
     if (kind == 6 || kind == 7) {
-        ReportTitleText = titleOfLayout(layout);
+        ReportTitleText = ParseListLayout(layout, {}).title;
         RunQueryFastReport(designName, &query);
     } else {
         PrintTextReport(name, &query, &query);

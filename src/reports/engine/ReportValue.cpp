@@ -1,7 +1,9 @@
 #include "reports/engine/ReportValue.h"
 
-#include "core/Formats.h"
 #include "reports/ReportRows.h"
+#include "stdforms/DisplayFormat.h"
+
+#include "core/Formats.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -16,38 +18,6 @@ int neededDecimals(const Decimal &number)
             return decimals;
     }
     return Decimal::Scale;
-}
-
-// Desktop date letters to Qt's: "n" is minutes, "m" after an hour is minutes, "h" is the
-// 24-hour clock.
-QString qtDatePattern(const QString &format)
-{
-    QString pattern;
-    bool afterHour = false;
-    for (qsizetype i = 0; i < format.size();) {
-        const QChar c = format.at(i).toLower();
-        qsizetype run = 1;
-        while (i + run < format.size() && format.at(i + run).toLower() == c)
-            ++run;
-        const QString letters(run, c);
-        if (c == QLatin1Char('h')) {
-            pattern += QString(qMin<qsizetype>(run, 2), QLatin1Char('H'));
-            afterHour = true;
-        } else if (c == QLatin1Char('n') || (c == QLatin1Char('m') && afterHour)) {
-            pattern += QString(qMin<qsizetype>(run, 2), QLatin1Char('m'));
-            afterHour = false;
-        } else if (c == QLatin1Char('m')) {
-            pattern += QString(run, QLatin1Char('M'));
-        } else if (c == QLatin1Char('d') || c == QLatin1Char('y') || c == QLatin1Char('s')) {
-            pattern += letters;
-        } else if (c.isLetter()) {
-            pattern += QLatin1Char('\'') + format.mid(i, run) + QLatin1Char('\'');
-        } else {
-            pattern += format.mid(i, run);
-        }
-        i += run;
-    }
-    return pattern;
 }
 
 } // namespace
@@ -82,14 +52,9 @@ ReportValue ReportValue::ofField(const QVariant &value, FieldKind kind)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    switch (kind) {
-    case FieldKind::SmallInt:
-    case FieldKind::Integer:
-    case FieldKind::AutoInc:
-    case FieldKind::LargeInt:
-    case FieldKind::Float:
-    case FieldKind::Money:
+    if (IsReportNumberKind(kind) || kind == FieldKind::AutoInc)
         return ofNumber(ReportNumber(value));
+    switch (kind) {
     case FieldKind::Boolean:
         return ofNumber(Decimal::fromInteger(value.toBool() ? 1 : 0));
     case FieldKind::DateTime: {
@@ -160,8 +125,10 @@ ValueFormat ValueFormat::parse(const QString &format)
         result.grouping = text.contains(QLatin1Char(','));
         return result;
     }
-    result.kind = Kind::DateTime;
-    result.datePattern = qtDatePattern(text);
+    // Dates in the letters the forms' display formats use ("dd.mm.yyyy hh:nn").
+    result.datePattern = DisplayFormat(text).qtDatePattern();
+    if (!result.datePattern.isEmpty())
+        result.kind = Kind::DateTime;
     return result;
 }
 
