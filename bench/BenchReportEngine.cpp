@@ -147,14 +147,20 @@ EngineTimes measure(TVorlindDB &db, int rows, const QString &folder)
         times.ok = false;
         return times;
     }
+    // The memory the first PDF takes beyond the loaded rows; the median time of three.
     const long before = MemoryKb("VmRSS:");
     ResetPeakMemory();
-    QElapsedTimer timer;
-    timer.start();
-    times.ok = WriteReportPdf(*run.host.prepared(), folder + QStringLiteral("/ekstre.pdf"),
-                              QStringLiteral("Ekstre"), &error);
-    times.pdf = MillisecondsOf(timer);
-    times.pdfMemoryKb = qMax(0L, MemoryKb("VmHWM:") - before);
+    std::vector<double> pdfs;
+    for (int i = 0; i < 3 && times.ok; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        times.ok = WriteReportPdf(*run.host.prepared(), folder + QStringLiteral("/ekstre.pdf"),
+                                  QStringLiteral("Ekstre"), &error);
+        pdfs.push_back(MillisecondsOf(timer));
+        if (i == 0)
+            times.pdfMemoryKb = qMax(0L, MemoryKb("VmHWM:") - before);
+    }
+    times.pdf = MedianOf(pdfs);
     if (!times.ok)
         std::fprintf(stderr, "pdf: %s\n", qPrintable(error));
     return times;
