@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
+class QElapsedTimer;
 class TVorlindDB;
 
 // The benchmarks' large table BENCH_LISTE: an identity key and a few columns of each kind,
@@ -33,3 +35,11 @@ double MedianOf(std::vector<double> values);
 // $DEREVOZIRA_TEST_PG when one is set. The exit code: 0 when every run succeeded.
 int RunOnBenchBackends(
     const std::function<bool(bool postgres, const QString &server, const QString &folder)> &run);
+
+// Milliseconds since `timer` started.
+double MillisecondsOf(const QElapsedTimer &timer);
+// A memory figure of the process from /proc/self/status in kB ("VmHWM:" the peak since the
+// last reset, "VmRSS:" now); -1 when it cannot be read.
+long MemoryKb(const QByteArray &key);
+// Starts the peak ("VmHWM:") again from the memory in use now.
+void ResetPeakMemory();
