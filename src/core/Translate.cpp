@@ -2,9 +2,14 @@
 
 #include "core/Session.h"
 
+#include <QObject>
+#include <QVariant>
+
 namespace {
 TextTranslator g_translator = nullptr;
 FormTranslator g_formTranslator = nullptr;
+LanguageChangeHandler g_languageChanged = nullptr;
+int g_confirming = 0;
 } // namespace
 
 void SetTextTranslator(TextTranslator translator)
@@ -19,6 +24,21 @@ QString TranslateText(const QString &text)
     return g_translator(text);
 }
 
+ConfirmTranslations::ConfirmTranslations()
+{
+    ++g_confirming;
+}
+
+ConfirmTranslations::~ConfirmTranslations()
+{
+    --g_confirming;
+}
+
+bool ConfirmTranslations::active()
+{
+    return g_confirming > 0;
+}
+
 void SetFormTranslator(FormTranslator translator)
 {
     g_formTranslator = translator;
@@ -28,4 +48,21 @@ void TranslateForm(QObject *form, const QString &language)
 {
     if (g_formTranslator && form)
         g_formTranslator(form, language);
+}
+
+void SetLanguageChangeHandler(LanguageChangeHandler handler)
+{
+    g_languageChanged = handler;
+}
+
+void NotifyLanguageChanged()
+{
+    if (g_languageChanged)
+        g_languageChanged();
+}
+
+QString DesignText(const QObject *object, const QString &current)
+{
+    const QVariant design = object ? object->property(DesignTextProperty) : QVariant();
+    return design.isValid() ? design.toString() : current;
 }

@@ -57,6 +57,7 @@ void applyLanguage(const QString &language)
     TranslationActive = LanguageCode != QLatin1String("tr");
     FSDM->DB->eUserLang = LanguageCode;
     setReportFolders();
+    NotifyLanguageChanged();
 }
 
 void checkMessages()
