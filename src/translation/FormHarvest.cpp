@@ -76,7 +76,7 @@ HarvestOutcome Harvest::run(const QList<HarvestItem> &items)
         return m_outcome;
     }
     for (int i = 0; i < items.size(); ++i) {
-        m_sentences.append({});
+        m_sentences.append(PlannedSentence());
         if (!plan(items.at(i), i))
             return m_outcome;
     }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "support/DbFixture.h"
+#include "translation/SentenceKey.h"
+
+#include <QVariant>
+
+// Database tests of the translation: each runs on a setup database of its own (the SQLite file
+// of its data folder; a private database on the PostgreSQL server, so that tests running at the
+// same time never share sentences or counters) with the shipped sentences, and the run-time
+// translation installed.
+class TranslationTest : public DbTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The session speaks `code` from now on (as a sign-in sets it).
+    void speak(const QString &code);
+
+    QVariant setupScalar(const QString &sql, const QVariantList &binds = {});
+    void setupExec(const QString &sql, const QVariantList &binds = {});
+    int setupCount(const QString &table);
+    // The translation of a part (or a free sentence: empty form and component, the key as
+    // source); "<none>" without a row.
+    QString storedTranslation(const QString &form, const QString &component,
+                              const QString &language,
+                              TranslationKind kind = TranslationKind::Caption);
+    // Stores a translation of a form's part (its row is made when missing).
+    void storeTranslation(const QString &form, const QString &component, const QString &source,
+                          const QString &language, const QString &translation,
+                          TranslationKind kind = TranslationKind::Caption);
+
+    QString m_setupDatabase; // PostgreSQL: the private setup database
+};
