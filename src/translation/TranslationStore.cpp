@@ -13,6 +13,12 @@ QString stored(const QString &language)
     return StoredLanguageCode(language);
 }
 
+// Texts are bound as they are, an empty one as '' (a NULL would escape the unique keys).
+QVariant text(const QString &value)
+{
+    return value.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(value);
+}
+
 } // namespace
 
 TranslationStore::TranslationStore(TVorlindDB &db)
@@ -63,7 +69,7 @@ bool TranslationStore::findSentence(const QString &form, const QString &componen
     SqlQuery query(m_db);
     if (!query.exec(QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE COALESCE(FORMNAME, '') "
                                    "= ? AND COALESCE(COMPNAME, '') = ? AND LANGSENT = ?"),
-                    {form, component, source}))
+                    {text(form), text(component), text(source)}))
         return fail(query);
     if (query.next())
         *id = query.value(0).toInt();
@@ -88,7 +94,7 @@ bool TranslationStore::ensureSentence(const QString &form, const QString &compon
         bool conflict = false;
         if (!insertRow(QStringLiteral("INSERT INTO LANGSENT (LANGSENTID, FORMNAME, COMPNAME, "
                                       "LANGSENT) VALUES (?, ?, ?, ?)"),
-                       {draw.value, form, component, source}, &conflict))
+                       {draw.value, text(form), text(component), text(source)}, &conflict))
             return false;
         if (!conflict) {
             *id = draw.value;
@@ -110,7 +116,7 @@ bool TranslationStore::findComponentSentence(const QString &form, const QString 
     if (!query.exec(QStringLiteral("SELECT LANGSENTID, LANGSENT, FORMNAME FROM LANGSENT WHERE "
                                    "(FORMNAME = ? OR FORMNAME = ?) AND COMPNAME = ? ORDER BY "
                                    "LANGSENTID"),
-                    {form, baseForm.isEmpty() ? form : baseForm, component}))
+                    {text(form), text(baseForm.isEmpty() ? form : baseForm), text(component)}))
         return fail(query);
     while (query.next()) {
         const bool own = query.value(2).toString() == form;
@@ -154,7 +160,7 @@ bool TranslationStore::ensureTranslation(int sentenceId, const QString &language
         bool conflict = false;
         if (!insertRow(QStringLiteral("INSERT INTO LANGSENTD (LANGSENTID, LANGCODE, TRANSLATION, "
                                       "CTYPE) VALUES (?, ?, ?, ?)"),
-                       {sentenceId, stored(language), initial, int(kind)}, &conflict))
+                       {sentenceId, stored(language), text(initial), int(kind)}, &conflict))
             return false;
         if (!conflict) {
             *storedText = initial;
@@ -176,7 +182,7 @@ bool TranslationStore::setTranslation(int sentenceId, const QString &language,
     SqlQuery query(m_db);
     if (!query.exec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = ? WHERE LANGSENTID = ? AND "
                                    "LANGCODE = ? AND COALESCE(CTYPE, 0) = ?"),
-                    {translation, sentenceId, stored(language), int(kind)}))
+                    {text(translation), sentenceId, stored(language), int(kind)}))
         return fail(query);
     return true;
 }
@@ -188,7 +194,7 @@ bool TranslationStore::fillEmptyTranslation(int sentenceId, const QString &langu
     if (!query.exec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = ? WHERE LANGSENTID = ? AND "
                                    "LANGCODE = ? AND COALESCE(CTYPE, 0) = ? AND "
                                    "COALESCE(TRANSLATION, '') = ''"),
-                    {translation, sentenceId, stored(language), int(kind)}))
+                    {text(translation), sentenceId, stored(language), int(kind)}))
         return fail(query);
     return true;
 }
@@ -252,7 +258,7 @@ bool TranslationStore::formRows(const QString &form, const QString &baseForm,
                                    "COALESCE(D.CTYPE, 0), S.FORMNAME FROM LANGSENTD D INNER JOIN "
                                    "LANGSENT S ON S.LANGSENTID = D.LANGSENTID WHERE (S.FORMNAME = ? "
                                    "OR S.FORMNAME = ?) AND D.LANGCODE = ? ORDER BY D.LANGSENTDID"),
-                    {base, form, stored(language)}))
+                    {text(base), text(form), stored(language)}))
         return fail(query);
     QList<FormTranslationRow> own;
     while (query.next()) {
@@ -279,7 +285,7 @@ bool TranslationStore::reusableTranslation(const QString &source, const QString 
                                          "S.LANGSENT = ? AND COALESCE(D.CTYPE, 0) = ? AND "
                                          "COALESCE(D.TRANSLATION, '') <> '' ORDER BY D.LANGSENTDID")
                         + d.limitClause(1),
-                    {stored(language), source, int(kind)}))
+                    {stored(language), text(source), int(kind)}))
         return fail(query);
     if (query.next())
         *translation = query.value(0).toString();
@@ -294,7 +300,7 @@ bool TranslationStore::copyToAllForms(const QString &source, const QString &lang
     if (!query.exec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = ? WHERE COALESCE(CTYPE, 0) = "
                                    "0 AND LANGCODE = ? AND LANGSENTID IN (SELECT LANGSENTID FROM "
                                    "LANGSENT WHERE LANGSENT = ?)"),
-                    {translation, stored(language), source}))
+                    {text(translation), stored(language), text(source)}))
         return fail(query);
     *changed = query.numRowsAffected();
     return true;

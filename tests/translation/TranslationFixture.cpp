@@ -1,5 +1,6 @@
 #include "TranslationFixture.h"
 
+#include "core/Session.h"
 #include "core/Translate.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
@@ -107,6 +108,16 @@ QString TranslationTest::storedTranslation(const QString &form, const QString &c
         return {};
     }
     return query.next() ? query.value(0).toString() : QStringLiteral("<none>");
+}
+
+QString TranslationTest::sentenceTranslation(const QString &key, const QString &language)
+{
+    const QVariant value = setupScalar(
+        QStringLiteral("SELECT D.TRANSLATION FROM LANGSENTD D INNER JOIN LANGSENT S ON "
+                       "S.LANGSENTID = D.LANGSENTID WHERE S.FORMNAME = '' AND S.COMPNAME = '' AND "
+                       "S.LANGSENT = ? AND D.LANGCODE = ? AND D.CTYPE = 0"),
+        {key, language});
+    return value.isValid() ? value.toString() : QStringLiteral("<none>");
 }
 
 void TranslationTest::storeTranslation(const QString &form, const QString &component,

@@ -21,11 +21,12 @@ protected:
     QVariant setupScalar(const QString &sql, const QVariantList &binds = {});
     void setupExec(const QString &sql, const QVariantList &binds = {});
     int setupCount(const QString &table);
-    // The translation of a part (or a free sentence: empty form and component, the key as
-    // source); "<none>" without a row.
+    // The translation of a form's part, or of a free sentence by its key; "<none>" without a
+    // row.
     QString storedTranslation(const QString &form, const QString &component,
                               const QString &language,
                               TranslationKind kind = TranslationKind::Caption);
+    QString sentenceTranslation(const QString &key, const QString &language);
     // Stores a translation of a form's part (its row is made when missing).
     void storeTranslation(const QString &form, const QString &component, const QString &source,
                           const QString &language, const QString &translation,

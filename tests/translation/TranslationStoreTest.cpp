@@ -26,7 +26,7 @@ TEST_P(RuntimeTranslation, TheFirstTextInALanguageIsRecordedAndShownInTurkishUnt
                                          "COMPNAME = '' AND LANGSENT = 'KAYIT YOK!'"))
                   .toInt(),
               1);
-    EXPECT_EQ(storedTranslation({}, {}, QStringLiteral("EN")), QString());
+    EXPECT_EQ(sentenceTranslation(QStringLiteral("KAYIT YOK!"), QStringLiteral("EN")), QString());
 
     setupExec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = 'No records!' WHERE LANGCODE = "
                              "'EN' AND LANGSENTID = (SELECT LANGSENTID FROM LANGSENT WHERE "
@@ -36,7 +36,7 @@ TEST_P(RuntimeTranslation, TheFirstTextInALanguageIsRecordedAndShownInTurkishUnt
     // German has no row yet: one is made, the text stays Turkish.
     speak(QStringLiteral("de"));
     EXPECT_EQ(TranslateText(QStringLiteral("Kayıt Yok!")), QStringLiteral("Kayıt Yok!"));
-    EXPECT_EQ(storedTranslation({}, {}, QStringLiteral("DE")), QString());
+    EXPECT_EQ(sentenceTranslation(QStringLiteral("KAYIT YOK!"), QStringLiteral("DE")), QString());
 }
 
 TEST_P(RuntimeTranslation, TextsDifferingInTurkishLettersOrCaseShareOneRow)
@@ -79,7 +79,8 @@ TEST_P(RuntimeTranslation, TheMachineFillsEmptyRowsAndAFailureLeavesThemEmpty)
     WriteConfig(QStringLiteral("LANG"), QStringLiteral("Ceviri Servisi Adresi"), service.url({}));
     speak(QStringLiteral("EN"));
     EXPECT_EQ(TranslateText(QStringLiteral("Müşteri & Kartı")), QStringLiteral("Customer & Card é"));
-    EXPECT_EQ(storedTranslation({}, {}, QStringLiteral("EN")), QStringLiteral("Customer & Card é"));
+    EXPECT_EQ(sentenceTranslation(QStringLiteral("MUSTERI & KARTI"), QStringLiteral("EN")),
+              QStringLiteral("Customer & Card é"));
     ASSERT_EQ(service.requests().size(), 1);
     // "&" and "%" are left out of what the service is asked.
     EXPECT_TRUE(service.requests().first().target.contains("q=M%C3%BC%C5%9Fteri%20%20Kart%C4%B1"))
@@ -130,7 +131,8 @@ TEST_P(RuntimeTranslation, AConfirmedTranslationIsStoredAndShown)
                   QStringLiteral("Number of Instalments"));
     }
     EXPECT_EQ(m_prompts.questions.last(), QStringLiteral("Please Enter EN Translation :"));
-    EXPECT_EQ(storedTranslation({}, {}, QStringLiteral("EN")), QStringLiteral("Number of Instalments"));
+    EXPECT_EQ(sentenceTranslation(QStringLiteral("TAKSIT SAYISI"), QStringLiteral("EN")),
+              QStringLiteral("Number of Instalments"));
     // Without confirmation nothing is asked; cancelling keeps the translation.
     const int asked = m_prompts.questions.size();
     EXPECT_EQ(TranslateText(QStringLiteral("TAKSIT SAYISI")), QStringLiteral("Number of Instalments"));
@@ -147,6 +149,8 @@ TEST_P(RuntimeTranslation, AConfirmedTranslationIsStoredAndShown)
 TEST_P(RuntimeTranslation, TwoWorkstationsMeetingOneNewTextMakeOneRow)
 {
     const QString key = QStringLiteral("AYNI ANDA GORULEN METIN");
+    const QString counter = QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'");
+    const int counterBefore = setupScalar(counter).toInt();
     Transaction first(*m_sdm->DBSetup, true);
     ASSERT_TRUE(first.ok());
     setupExec(QStringLiteral("INSERT INTO LANGSENT (LANGSENTID, FORMNAME, COMPNAME, LANGSENT) "
@@ -168,6 +172,8 @@ TEST_P(RuntimeTranslation, TwoWorkstationsMeetingOneNewTextMakeOneRow)
     second.join();
     EXPECT_TRUE(secondError.isEmpty()) << secondError.toStdString();
     EXPECT_EQ(secondId, 9000);
+    // The second workstation drew a number for its own row before the key refused it.
+    EXPECT_EQ(setupScalar(counter).toInt(), counterBefore + 1);
     EXPECT_EQ(setupScalar(QStringLiteral("SELECT COUNT(*) FROM LANGSENT WHERE LANGSENT = ?"), {key})
                   .toInt(),
               1);
