@@ -16,25 +16,11 @@
 #include "translation/ui/TranslationCommands.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
 
-namespace {
-
-// With DEREVOZIRA_SCREENSHOTS set to a folder, the windows a test shows are saved there.
-void saveScreenshot(QWidget *window, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("DEREVOZIRA_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-} // namespace
 
 class SessionLanguage : public TranslationTest
 {
@@ -107,13 +93,13 @@ TEST_P(SessionLanguage, TheSignedInUsersLanguageReachesTheMainWindowAStandardFor
         EXPECT_EQ(window.findChild<QMenu *>(QStringLiteral("mnuSistem"))->title(),
                   QString::fromUtf8(c.menu));
         EXPECT_EQ(window.command(QStringLiteral("BTNUYE"))->text(), QString::fromUtf8(c.tool));
-        saveScreenshot(&window, QStringLiteral("main_") + shot);
+        SaveScreenshot(&window, QStringLiteral("main_") + shot);
 
         SampleStdForm form;
         form.resize(900, 520);
         form.show();
         EXPECT_EQ(form.AEkle->text(), QString::fromUtf8(c.add));
-        saveScreenshot(&form, QStringLiteral("stdform_") + shot);
+        SaveScreenshot(&form, QStringLiteral("stdform_") + shot);
 
         SetPrompts(&dialogs);
         OnNextModal([&](QWidget *dialog) {
@@ -121,7 +107,7 @@ TEST_P(SessionLanguage, TheSignedInUsersLanguageReachesTheMainWindowAStandardFor
                       QString::fromUtf8(c.message));
             EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("BtnPost"))->text(),
                       QString::fromUtf8(c.yes));
-            saveScreenshot(dialog, QStringLiteral("message_") + shot);
+            SaveScreenshot(dialog, QStringLiteral("message_") + shot);
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BtnPost")),
                               Qt::LeftButton);
         });
@@ -132,7 +118,7 @@ TEST_P(SessionLanguage, TheSignedInUsersLanguageReachesTheMainWindowAStandardFor
             EXPECT_EQ(box->text(), QString::fromUtf8(c.message));
             EXPECT_EQ(dialog->findChild<QPushButton *>(QStringLiteral("BtnOK"))->text(),
                       QString::fromUtf8(c.ok));
-            saveScreenshot(dialog, QStringLiteral("warning_") + shot);
+            SaveScreenshot(dialog, QStringLiteral("warning_") + shot);
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("BtnOK")),
                               Qt::LeftButton);
         });

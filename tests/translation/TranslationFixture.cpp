@@ -12,10 +12,22 @@
 #include "translation/TranslationStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
 
 namespace {
 int g_setupCounter = 0;
 } // namespace
+
+void SaveScreenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("DEREVOZIRA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 void TranslationTest::SetUp()
 {

@@ -5,6 +5,12 @@
 
 #include <QVariant>
 
+class QWidget;
+
+// With DEREVOZIRA_SCREENSHOTS set to a folder, a window a test shows is saved there as
+// `name`.png, laid out as the user sees it.
+void SaveScreenshot(QWidget *window, const QString &name);
+
 // Database tests of the translation: each runs on a setup database of its own (the SQLite file
 // of its data folder; a private database on the PostgreSQL server, so that tests running at the
 // same time never share sentences or counters) with the shipped sentences, and the run-time
