@@ -157,8 +157,7 @@ template <typename F> double median(F work)
 bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
     const char *name = postgres ? "PostgreSQL" : "SQLite";
-    const QString database
-        = QStringLiteral("benchlang_%1").arg(QCoreApplication::applicationPid());
+    const QString database = QStringLiteral("benchlang_%1").arg(QCoreApplication::applicationPid());
     TFSDM sdm;
     KeepConfigInMemory = true;
     sdm.ConfigCacheAdd(QStringLiteral("LANG"), QStringLiteral("Textlerin Tercumesini Onaylat"),

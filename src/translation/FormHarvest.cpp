@@ -70,9 +70,9 @@ private:
 HarvestOutcome Harvest::run(const QList<HarvestItem> &items)
 {
     if (m_form.isEmpty() || m_form.size() > kFormNameLength) {
-        m_outcome.error = QStringLiteral("Form adı boş ya da %1 karakterden uzun: ")
-                              .arg(kFormNameLength)
-                          + m_form;
+        m_outcome.error
+            = QStringLiteral("Form adı boş ya da %1 karakterden uzun: ").arg(kFormNameLength)
+              + m_form;
         return m_outcome;
     }
     for (int i = 0; i < items.size(); ++i) {
@@ -134,8 +134,7 @@ bool Harvest::planKind(int index, int sentenceId, TranslationKind kind, const QS
     return true;
 }
 
-bool Harvest::choose(const QString &text, TranslationKind kind, bool reusable,
-                     QString *translation)
+bool Harvest::choose(const QString &text, TranslationKind kind, bool reusable, QString *translation)
 {
     const QString chosenKey = QString::number(int(kind)) + QChar(0x1f) + text;
     if (const auto it = m_chosen.constFind(chosenKey); it != m_chosen.constEnd()) {
@@ -143,8 +142,7 @@ bool Harvest::choose(const QString &text, TranslationKind kind, bool reusable,
         return true;
     }
     if (reusable
-        && !m_store.reusableTranslation(text.left(kSentenceLength), m_language, kind,
-                                        translation))
+        && !m_store.reusableTranslation(text.left(kSentenceLength), m_language, kind, translation))
         return fail();
     if (translation->isEmpty() && !m_machineStopped && m_lookup) {
         const MachineTranslationResult result = m_lookup(text);

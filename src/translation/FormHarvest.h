@@ -25,9 +25,9 @@ struct HarvestOutcome
     QString error;          // why nothing was written
     int sentencesAdded = 0; // LANGSENT rows
     int translationsAdded = 0;
-    int translationsFilled = 0;      // empty rows that got a translation
-    QStringList refused;             // component names longer than the column
-    QString machineError;            // the service failed: it was not asked again
+    int translationsFilled = 0; // empty rows that got a translation
+    QStringList refused;        // component names longer than the column
+    QString machineError;       // the service failed: it was not asked again
 };
 
 // Asks the machine translation for one text; not ok when it is off or failed.

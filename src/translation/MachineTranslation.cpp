@@ -73,8 +73,8 @@ QUrl MachineTranslationUrl(const QString &address, const QString &text, const QS
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     url.setPath(path + kServicePath);
-    const QByteArray query = "v=1.0&q=" + QUrl::toPercentEncoding(text) + "&langpair="
-                             + QUrl::toPercentEncoding(from + QLatin1Char('|') + to);
+    const QByteArray query = "v=1.0&q=" + QUrl::toPercentEncoding(text)
+                             + "&langpair=" + QUrl::toPercentEncoding(from + QLatin1Char('|') + to);
     url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     url.setFragment({});
     return url;
@@ -86,8 +86,8 @@ std::optional<QString> ParseMachineTranslation(const QByteArray &answer)
     const QJsonDocument document = QJsonDocument::fromJson(answer, &error);
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
-    const QJsonValue root = document.isObject() ? QJsonValue(document.object())
-                                                : QJsonValue(document.array());
+    const QJsonValue root
+        = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     if (document.isObject()) {
         const QJsonValue status = document.object().value(QLatin1String("responseStatus"));
         if (status.isDouble() && status.toInt() != 200)

@@ -106,17 +106,17 @@ const TranslationSettings &CurrentTranslationSettings()
     SessionState &s = state();
     if (!s.settingsRead && FSDM) {
         s.settingsRead = true;
-        s.settings.confirm = ReadConfig(QStringLiteral("LANG"),
-                                        QStringLiteral("Textlerin Tercumesini Onaylat"),
-                                        QStringLiteral("0"))
-                             == QLatin1String("1");
-        s.settings.machine = ReadConfig(QStringLiteral("Sistem"),
-                                        QStringLiteral("Use Google Translation"),
-                                        QStringLiteral("0"))
-                             != QLatin1String("0");
-        s.settings.serviceAddress = ReadConfig(QStringLiteral("LANG"),
-                                               QStringLiteral("Ceviri Servisi Adresi"), QString())
-                                        .trimmed();
+        s.settings.confirm
+            = ReadConfig(QStringLiteral("LANG"), QStringLiteral("Textlerin Tercumesini Onaylat"),
+                         QStringLiteral("0"))
+              == QLatin1String("1");
+        s.settings.machine
+            = ReadConfig(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
+                         QStringLiteral("0"))
+              != QLatin1String("0");
+        s.settings.serviceAddress
+            = ReadConfig(QStringLiteral("LANG"), QStringLiteral("Ceviri Servisi Adresi"), QString())
+                  .trimmed();
     }
     return s.settings;
 }

@@ -17,8 +17,8 @@
 // Settings read once per sign-in.
 struct TranslationSettings
 {
-    bool confirm = false; // ("LANG", "Textlerin Tercumesini Onaylat") = "1"
-    bool machine = false; // ("Sistem", "Use Google Translation") not "0"
+    bool confirm = false;   // ("LANG", "Textlerin Tercumesini Onaylat") = "1"
+    bool machine = false;   // ("Sistem", "Use Google Translation") not "0"
     QString serviceAddress; // ("LANG", "Ceviri Servisi Adresi"); empty: no machine translation
 };
 const TranslationSettings &CurrentTranslationSettings();

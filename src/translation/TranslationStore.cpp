@@ -171,8 +171,8 @@ bool TranslationStore::ensureTranslation(int sentenceId, const QString &language
     return false;
 }
 
-bool TranslationStore::setTranslation(int sentenceId, const QString &language,
-                                      TranslationKind kind, const QString &translation)
+bool TranslationStore::setTranslation(int sentenceId, const QString &language, TranslationKind kind,
+                                      const QString &translation)
 {
     QString current;
     if (!ensureTranslation(sentenceId, language, kind, translation, &current))
@@ -201,8 +201,7 @@ bool TranslationStore::fillEmptyTranslation(int sentenceId, const QString &langu
 
 bool TranslationStore::storeComponentTranslation(const QString &form, const QString &baseForm,
                                                  const QString &component,
-                                                 const QString &designText,
-                                                 const QString &language,
+                                                 const QString &designText, const QString &language,
                                                  const QString &translation)
 {
     if (form.size() > kFormNameLength || component.size() > kComponentNameLength
@@ -216,14 +215,13 @@ bool TranslationStore::storeComponentTranslation(const QString &form, const QStr
     }
     Transaction transaction(m_db, true);
     if (!transaction.ok()) {
-        m_failure = {SqlErrorKind::LostConnection,
-                     QStringLiteral("Veritabanı işlemi başlatılamadı")};
+        m_failure
+            = {SqlErrorKind::LostConnection, QStringLiteral("Veritabanı işlemi başlatılamadı")};
         return false;
     }
     int id = 0;
     if (!findComponentSentence(form, baseForm, component, &id)
-        || (id == 0
-            && !ensureSentence(form, component, designText.left(kSentenceLength), &id))
+        || (id == 0 && !ensureSentence(form, component, designText.left(kSentenceLength), &id))
         || !setTranslation(id, language, TranslationKind::Caption, translation))
         return false;
     if (!transaction.commit()) {
@@ -254,19 +252,19 @@ bool TranslationStore::formRows(const QString &form, const QString &baseForm,
     rows->clear();
     SqlQuery query(m_db);
     const QString base = baseForm.isEmpty() ? form : baseForm;
-    if (!query.exec(QStringLiteral("SELECT S.COMPNAME, S.LANGSENT, D.TRANSLATION, "
-                                   "COALESCE(D.CTYPE, 0), S.FORMNAME FROM LANGSENTD D INNER JOIN "
-                                   "LANGSENT S ON S.LANGSENTID = D.LANGSENTID WHERE (S.FORMNAME = ? "
-                                   "OR S.FORMNAME = ?) AND D.LANGCODE = ? ORDER BY D.LANGSENTDID"),
-                    {text(base), text(form), stored(language)}))
+    if (!query.exec(
+            QStringLiteral("SELECT S.COMPNAME, S.LANGSENT, D.TRANSLATION, "
+                           "COALESCE(D.CTYPE, 0), S.FORMNAME FROM LANGSENTD D INNER JOIN "
+                           "LANGSENT S ON S.LANGSENTID = D.LANGSENTID WHERE (S.FORMNAME = ? "
+                           "OR S.FORMNAME = ?) AND D.LANGCODE = ? ORDER BY D.LANGSENTDID"),
+            {text(base), text(form), stored(language)}))
         return fail(query);
     QList<FormTranslationRow> own;
     while (query.next()) {
-        FormTranslationRow row{query.value(0).toString(), query.value(1).toString(),
-                               query.value(2).toString(),
-                               query.value(3).toInt() == int(TranslationKind::Items)
-                                   ? TranslationKind::Items
-                                   : TranslationKind::Caption};
+        FormTranslationRow row{
+            query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+            query.value(3).toInt() == int(TranslationKind::Items) ? TranslationKind::Items
+                                                                  : TranslationKind::Caption};
         (query.value(4).toString() == form ? own : *rows).append(row);
     }
     rows->append(own);
@@ -297,10 +295,11 @@ bool TranslationStore::copyToAllForms(const QString &source, const QString &lang
 {
     *changed = 0;
     SqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = ? WHERE COALESCE(CTYPE, 0) = "
-                                   "0 AND LANGCODE = ? AND LANGSENTID IN (SELECT LANGSENTID FROM "
-                                   "LANGSENT WHERE LANGSENT = ?)"),
-                    {text(translation), stored(language), text(source)}))
+    if (!query.exec(
+            QStringLiteral("UPDATE LANGSENTD SET TRANSLATION = ? WHERE COALESCE(CTYPE, 0) = "
+                           "0 AND LANGCODE = ? AND LANGSENTID IN (SELECT LANGSENTID FROM "
+                           "LANGSENT WHERE LANGSENT = ?)"),
+            {text(translation), stored(language), text(source)}))
         return fail(query);
     *changed = query.numRowsAffected();
     return true;

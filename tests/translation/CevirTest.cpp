@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTest>
 
-
 class TranslationForm : public TranslationTest
 {
 protected:
@@ -24,9 +23,10 @@ protected:
         TranslationTest::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        m_service.serve("/ajax/services/language/translate",
-                        {200, "application/json",
-                         R"({"responseData":{"translatedText":"Guten Tag \u0026 willkommen"},"responseStatus":200})"});
+        m_service.serve(
+            "/ajax/services/language/translate",
+            {200, "application/json",
+             R"({"responseData":{"translatedText":"Guten Tag \u0026 willkommen"},"responseStatus":200})"});
         WriteConfig(QStringLiteral("LANG"), QStringLiteral("Ceviri Servisi Adresi"),
                     m_service.url({}));
     }

@@ -1,10 +1,10 @@
+#include "../stdforms/ModalDriver.h"
 #include "SampleForms.h"
 #include "TranslationFixture.h"
-#include "../stdforms/ModalDriver.h"
 
 #include "core/Session.h"
-#include "core/dataset/CatchStop.h"
 #include "core/Translate.h"
+#include "core/dataset/CatchStop.h"
 #include "core/db/Statements.h"
 #include "core/settings/Config.h"
 #include "support/LocalHttpServer.h"
@@ -19,14 +19,16 @@ class Harvest : public TranslationTest
 {
 protected:
     // The harvest of a form in `language`; with `lookup` the machine is asked.
-    HarvestOutcome harvest(QWidget *form, const QString &language,
-                           const HarvestLookup &lookup = {})
+    HarvestOutcome harvest(QWidget *form, const QString &language, const HarvestLookup &lookup = {})
     {
         TranslationStore store(*m_sdm->DBSetup);
         return HarvestForm(store, TranslationFormName(form), TranslationBaseName(form), language,
                            CollectFormTexts(form), lookup);
     }
-    int rows() { return setupCount(QStringLiteral("LANGSENT")) + setupCount(QStringLiteral("LANGSENTD")); }
+    int rows()
+    {
+        return setupCount(QStringLiteral("LANGSENT")) + setupCount(QStringLiteral("LANGSENTD"));
+    }
 };
 
 TEST_P(Harvest, EveryPartIsRecordedOnceAndASecondHarvestAddsNoRows)
@@ -37,9 +39,9 @@ TEST_P(Harvest, EveryPartIsRecordedOnceAndASecondHarvestAddsNoRows)
     ASSERT_TRUE(first.ok) << first.error.toStdString();
     // Caption, label, button, group box, radio group, list, tabs, action, two grid columns.
     EXPECT_EQ(first.sentencesAdded, 10);
-    EXPECT_EQ(storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("LAdi"),
-                                QStringLiteral("EN")),
-              QString());
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("LAdi"), QStringLiteral("EN")),
+        QString());
     EXPECT_EQ(setupScalar(QStringLiteral("SELECT LANGSENT FROM LANGSENT WHERE FORMNAME = 'FORNEK' "
                                          "AND COMPNAME = 'RGCevap'"))
                   .toString(),
@@ -86,18 +88,18 @@ TEST_P(Harvest, ACaptionTranslatedOnceIsReusedOnAnotherFormAndEmptyRowsAreFilled
     ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(outcome.translationsFilled, 3); // the button from the standard forms' "&Kaydet"
-    EXPECT_EQ(storedTranslation(QStringLiteral("FBASKA"), QStringLiteral("LAdi"),
-                                QStringLiteral("EN")),
-              QStringLiteral("Name"));
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FBASKA"), QStringLiteral("LAdi"), QStringLiteral("EN")),
+        QStringLiteral("Name"));
     EXPECT_EQ(storedTranslation(QStringLiteral("FBASKA"), QStringLiteral("CBDurum"),
                                 QStringLiteral("EN"), TranslationKind::Items),
               QStringLiteral("Open,Closed"));
     EXPECT_EQ(storedTranslation(QStringLiteral("FBASKA"), QStringLiteral("BtnKaydet"),
                                 QStringLiteral("EN")),
               QStringLiteral("&Save"));
-    EXPECT_EQ(storedTranslation(QStringLiteral("FBASKA"), QStringLiteral("GBKisi"),
-                                QStringLiteral("EN")),
-              QString());
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FBASKA"), QStringLiteral("GBKisi"), QStringLiteral("EN")),
+        QString());
     // The reused translations show on the other form.
     SetFormTranslator([](QObject *, const QString &) {});
     speak(QStringLiteral("EN"));
@@ -128,15 +130,16 @@ TEST_P(Harvest, TheMachineIsAskedUntilItFirstFails)
     ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
     EXPECT_EQ(asked.size(), 3);
     EXPECT_EQ(outcome.machineError, QStringLiteral("servis yok"));
-    EXPECT_EQ(storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("FOrnek"),
-                                QStringLiteral("EN")),
-              QStringLiteral("[en] Örnek Form"));
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("FOrnek"), QStringLiteral("EN")),
+        QStringLiteral("[en] Örnek Form"));
     // The caption and "Adı" were answered; the grid's "Adı" takes the label's answer.
-    EXPECT_EQ(setupScalar(QStringLiteral("SELECT COUNT(*) FROM LANGSENTD D INNER JOIN LANGSENT S ON "
-                                         "S.LANGSENTID = D.LANGSENTID WHERE S.FORMNAME = 'FORNEK' "
-                                         "AND D.TRANSLATION LIKE '[en] %'"))
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        setupScalar(QStringLiteral("SELECT COUNT(*) FROM LANGSENTD D INNER JOIN LANGSENT S ON "
+                                   "S.LANGSENTID = D.LANGSENTID WHERE S.FORMNAME = 'FORNEK' "
+                                   "AND D.TRANSLATION LIKE '[en] %'"))
+            .toInt(),
+        3);
     EXPECT_EQ(storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("DBGOrnekADI"),
                                 QStringLiteral("EN")),
               QStringLiteral("[en] Adı"));
@@ -145,9 +148,10 @@ TEST_P(Harvest, TheMachineIsAskedUntilItFirstFails)
 TEST_P(Harvest, TheStandInServiceTranslatesThroughTheSettings)
 {
     LocalHttpServer service;
-    service.serve("/ajax/services/language/translate",
-                  {200, "application/json; charset=utf-8",
-                   R"({"responseData":{"translatedText":"\u00d6rnek \u0026amp; Form"},"responseStatus":200})"});
+    service.serve(
+        "/ajax/services/language/translate",
+        {200, "application/json; charset=utf-8",
+         R"({"responseData":{"translatedText":"\u00d6rnek \u0026amp; Form"},"responseStatus":200})"});
     WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
                 QStringLiteral("1"));
     WriteConfig(QStringLiteral("LANG"), QStringLiteral("Ceviri Servisi Adresi"), service.url({}));
@@ -160,10 +164,12 @@ TEST_P(Harvest, TheStandInServiceTranslatesThroughTheSettings)
         store, QStringLiteral("FTEK"), {}, QStringLiteral("EN"), CollectFormTexts(&alone),
         [](const QString &text) { return LookupTranslation(text, QStringLiteral("EN")); });
     ASSERT_TRUE(outcome.ok) << outcome.error.toStdString();
-    EXPECT_EQ(storedTranslation(QStringLiteral("FTEK"), QStringLiteral("FTek"), QStringLiteral("EN")),
-              QStringLiteral("Örnek & Form")); // "\u0026amp;" is an escaped "&amp;"
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FTEK"), QStringLiteral("FTek"), QStringLiteral("EN")),
+        QStringLiteral("Örnek & Form")); // "\u0026amp;" is an escaped "&amp;"
     ASSERT_EQ(service.requests().size(), 1);
-    EXPECT_TRUE(service.requests().first().target.endsWith("q=Tek%20Ba%C5%9F%C4%B1na&langpair=tr%7Cen"));
+    EXPECT_TRUE(
+        service.requests().first().target.endsWith("q=Tek%20Ba%C5%9F%C4%B1na&langpair=tr%7Cen"));
 }
 
 // A row refused in the middle of the harvest leaves the tables as they were.
@@ -178,7 +184,8 @@ TEST_P(Harvest, ARefusedRowWritesNothing)
                                  "<> 'BtnKaydet')"));
     SampleForm form;
     const int before = rows();
-    const QString counter = QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'");
+    const QString counter
+        = QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'");
     const int counterBefore = setupScalar(counter).toInt();
     const HarvestOutcome outcome = harvest(&form, QStringLiteral("EN"));
     EXPECT_FALSE(outcome.ok);
@@ -258,13 +265,15 @@ TEST_P(Harvest, UseOnEveryFormChangesEveryCaptionWithTheSameSource)
     m_prompts.answers.push_back(UserPrompts::Answer::Yes);
     ASSERT_TRUE(editor.ACogalt->isEnabled());
     editor.ACogalt->trigger();
-    ASSERT_FALSE(m_prompts.questions.isEmpty()) << m_prompts.allMessages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(m_prompts.questions.isEmpty())
+        << m_prompts.allMessages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(m_prompts.questions.last(),
               QStringLiteral("Tüm Formlarda Kişi  Çevrilecektir. Onaylayınız"));
-    EXPECT_EQ(storedTranslation(QStringLiteral("FBASKA"), QStringLiteral("GBKisi"),
-                                QStringLiteral("EN")),
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FBASKA"), QStringLiteral("GBKisi"), QStringLiteral("EN")),
+        QStringLiteral("Person"));
+    EXPECT_EQ(editor.tDBG->value(QStringLiteral("TRANSLATION")).toString(),
               QStringLiteral("Person"));
-    EXPECT_EQ(editor.tDBG->value(QStringLiteral("TRANSLATION")).toString(), QStringLiteral("Person"));
     // A row without a translation is refused before any change.
     ASSERT_TRUE(editor.tDBG->locate(QStringLiteral("COMPNAME"), QStringLiteral("LAdi")));
     const int asked = m_prompts.questions.size();
@@ -297,9 +306,9 @@ TEST_P(Harvest, TheEditorShowsTheRowsWithTheirSourceAndKeepsComputedColumnsReadO
     EXPECT_TRUE(editor.DBG->model()->flags(translation) & Qt::ItemIsEditable);
     ASSERT_TRUE(editor.DBG->model()->setData(translation, QStringLiteral("Name")));
     ASSERT_TRUE(editor.tDBG->post()) << editor.tDBG->lastError().text.toStdString();
-    EXPECT_EQ(storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("LAdi"),
-                                QStringLiteral("EN")),
-              QStringLiteral("Name"));
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("LAdi"), QStringLiteral("EN")),
+        QStringLiteral("Name"));
     ASSERT_TRUE(editor.DBG->model()->setData(translation, QString(501, QLatin1Char('x'))));
     QString stop;
     EXPECT_FALSE(CatchStop([&] { editor.tDBG->post(); }, &stop));

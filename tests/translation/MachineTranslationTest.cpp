@@ -1,5 +1,5 @@
-#include "support/LocalHttpServer.h"
 #include "translation/MachineTranslation.h"
+#include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +60,13 @@ TEST(MachineTranslation, AnswersAreReadAsJsonWithTheirEscapes)
 TEST(MachineTranslation, TheServiceIsCalledWithItsAnswerOrFailureTold)
 {
     LocalHttpServer server;
-    server.serve("/ajax/services/language/translate",
-                 {200, "application/json",
-                  R"({"responseData":{"translatedText":"Record \u0026 history"},"responseStatus":200})"});
-    const MachineTranslationResult ok = MachineTranslate(server.url({}), QStringLiteral("Kayıt Geçmişi"),
-                                                         QStringLiteral("tr"), QStringLiteral("en"));
+    server.serve(
+        "/ajax/services/language/translate",
+        {200, "application/json",
+         R"({"responseData":{"translatedText":"Record \u0026 history"},"responseStatus":200})"});
+    const MachineTranslationResult ok
+        = MachineTranslate(server.url({}), QStringLiteral("Kayıt Geçmişi"), QStringLiteral("tr"),
+                           QStringLiteral("en"));
     ASSERT_TRUE(ok.ok) << ok.error.toStdString();
     EXPECT_EQ(ok.text, QStringLiteral("Record & history"));
     ASSERT_EQ(server.requests().size(), 1);

@@ -1,6 +1,6 @@
+#include "../stdforms/ModalDriver.h"
 #include "SampleForms.h"
 #include "TranslationFixture.h"
-#include "../stdforms/ModalDriver.h"
 
 #include "business/ui/MainWindow.h"
 #include "core/Prompts.h"
@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
-
 
 class SessionLanguage : public TranslationTest
 {
@@ -136,9 +135,9 @@ TEST_P(SessionLanguage, ALabelsTranslationIsTypedOnTheSpotAndKeptForTheForm)
     QTest::mouseDClick(form.label, Qt::LeftButton);
     EXPECT_EQ(m_prompts.questions.last(), QStringLiteral("EN Translation"));
     EXPECT_EQ(form.label->text(), QStringLiteral("Full Name"));
-    EXPECT_EQ(storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("LAdi"),
-                                QStringLiteral("EN")),
-              QStringLiteral("Full Name"));
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FORNEK"), QStringLiteral("LAdi"), QStringLiteral("EN")),
+        QStringLiteral("Full Name"));
     EXPECT_EQ(setupScalar(QStringLiteral("SELECT LANGSENT FROM LANGSENT WHERE FORMNAME = 'FORNEK' "
                                          "AND COMPNAME = 'LAdi'"))
                   .toString(),
@@ -158,9 +157,9 @@ TEST_P(SessionLanguage, ALabelsTranslationIsTypedOnTheSpotAndKeptForTheForm)
     EXPECT_EQ(stdLabel->text(), QStringLiteral("Name"));
     m_prompts.texts.push_back(QStringLiteral("Currency Name"));
     QTest::mouseDClick(stdLabel, Qt::LeftButton);
-    EXPECT_EQ(storedTranslation(QStringLiteral("FSTDDEV"), QStringLiteral("LADI"),
-                                QStringLiteral("EN")),
-              QStringLiteral("Currency Name"));
+    EXPECT_EQ(
+        storedTranslation(QStringLiteral("FSTDDEV"), QStringLiteral("LADI"), QStringLiteral("EN")),
+        QStringLiteral("Currency Name"));
     EXPECT_EQ(storedTranslation(QStringLiteral("FORNEKSTD"), QStringLiteral("LADI"),
                                 QStringLiteral("EN")),
               QStringLiteral("<none>"));

@@ -39,8 +39,11 @@ void TranslationTest::SetUp()
                               .arg(QCoreApplication::applicationPid())
                               .arg(++g_setupCounter);
         TVorlindDB maintenance(QStringLiteral("setup-maintenance"));
-        maintenance.setParams({DatabaseBackend::PostgreSQL, TestPostgresServer(),
-                               QStringLiteral("postgres"), {}, QStringLiteral("postgres")});
+        maintenance.setParams({DatabaseBackend::PostgreSQL,
+                               TestPostgresServer(),
+                               QStringLiteral("postgres"),
+                               {},
+                               QStringLiteral("postgres")});
         for (const QString &sql : maintenance.dialect().createDatabaseSql(m_setupDatabase)) {
             SqlQuery create(maintenance);
             ASSERT_TRUE(create.exec(sql)) << create.failure().text.toStdString();
@@ -72,8 +75,11 @@ void TranslationTest::TearDown()
     DbTest::TearDown();
     if (!m_setupDatabase.isEmpty()) {
         TVorlindDB maintenance(QStringLiteral("setup-maintenance"));
-        maintenance.setParams({DatabaseBackend::PostgreSQL, TestPostgresServer(),
-                               QStringLiteral("postgres"), {}, QStringLiteral("postgres")});
+        maintenance.setParams({DatabaseBackend::PostgreSQL,
+                               TestPostgresServer(),
+                               QStringLiteral("postgres"),
+                               {},
+                               QStringLiteral("postgres")});
         SqlQuery drop(maintenance);
         drop.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_setupDatabase));
     }

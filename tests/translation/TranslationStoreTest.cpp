@@ -71,14 +71,16 @@ TEST_P(RuntimeTranslation, TurkishAndShippedTranslationsNeedNoNewRows)
 TEST_P(RuntimeTranslation, TheMachineFillsEmptyRowsAndAFailureLeavesThemEmpty)
 {
     LocalHttpServer service;
-    service.serve("/ajax/services/language/translate",
-                  {200, "application/json",
-                   R"({"responseData":{"translatedText":"Customer \u0026 Card \u00e9"},"responseStatus":200})"});
+    service.serve(
+        "/ajax/services/language/translate",
+        {200, "application/json",
+         R"({"responseData":{"translatedText":"Customer \u0026 Card \u00e9"},"responseStatus":200})"});
     WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Use Google Translation"),
                 QStringLiteral("1"));
     WriteConfig(QStringLiteral("LANG"), QStringLiteral("Ceviri Servisi Adresi"), service.url({}));
     speak(QStringLiteral("EN"));
-    EXPECT_EQ(TranslateText(QStringLiteral("Müşteri & Kartı")), QStringLiteral("Customer & Card é"));
+    EXPECT_EQ(TranslateText(QStringLiteral("Müşteri & Kartı")),
+              QStringLiteral("Customer & Card é"));
     EXPECT_EQ(sentenceTranslation(QStringLiteral("MUSTERI & KARTI"), QStringLiteral("EN")),
               QStringLiteral("Customer & Card é"));
     ASSERT_EQ(service.requests().size(), 1);
@@ -93,11 +95,12 @@ TEST_P(RuntimeTranslation, TheMachineFillsEmptyRowsAndAFailureLeavesThemEmpty)
     EXPECT_EQ(TranslateText(QStringLiteral("Ödeme Planı")), QStringLiteral("Ödeme Planı"));
     EXPECT_EQ(TranslateText(QStringLiteral("Tahsilat Planı")), QStringLiteral("Tahsilat Planı"));
     EXPECT_EQ(failing.requests().size(), 1); // not asked again in this session
-    EXPECT_EQ(setupScalar(QStringLiteral("SELECT COUNT(*) FROM LANGSENTD D INNER JOIN LANGSENT S "
-                                         "ON S.LANGSENTID = D.LANGSENTID WHERE S.LANGSENT IN "
-                                         "('ODEME PLANI', 'TAHSILAT PLANI') AND D.TRANSLATION = ''"))
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        setupScalar(QStringLiteral("SELECT COUNT(*) FROM LANGSENTD D INNER JOIN LANGSENT S "
+                                   "ON S.LANGSENTID = D.LANGSENTID WHERE S.LANGSENT IN "
+                                   "('ODEME PLANI', 'TAHSILAT PLANI') AND D.TRANSLATION = ''"))
+            .toInt(),
+        2);
 
     // The next session tries again and fills the row.
     WriteConfig(QStringLiteral("LANG"), QStringLiteral("Ceviri Servisi Adresi"), service.url({}));
@@ -111,7 +114,8 @@ TEST_P(RuntimeTranslation, AnUnreachableSetupDatabaseLeavesTextsAsTheyAreAndIsTo
     const QString nowhere = backend() == DatabaseBackend::SQLite
                                 ? m_home->path() + QStringLiteral("/yok/klasor/MORVASETUP.db")
                                 : QStringLiteral("olmayan_kurulum_veritabani");
-    m_sdm->DBSetup->beforeConnect = [nowhere](TVorlindDB &db) { BuildConnectionString(db, nowhere); };
+    m_sdm->DBSetup->beforeConnect
+        = [nowhere](TVorlindDB &db) { BuildConnectionString(db, nowhere); };
     speak(QStringLiteral("EN"));
     EXPECT_EQ(TranslateText(QStringLiteral("Kayıt Yok!")), QStringLiteral("Kayıt Yok!"));
     EXPECT_EQ(TranslateText(QStringLiteral("Kaydet")), QStringLiteral("Kaydet"));
@@ -135,7 +139,8 @@ TEST_P(RuntimeTranslation, AConfirmedTranslationIsStoredAndShown)
               QStringLiteral("Number of Instalments"));
     // Without confirmation nothing is asked; cancelling keeps the translation.
     const int asked = m_prompts.questions.size();
-    EXPECT_EQ(TranslateText(QStringLiteral("TAKSIT SAYISI")), QStringLiteral("Number of Instalments"));
+    EXPECT_EQ(TranslateText(QStringLiteral("TAKSIT SAYISI")),
+              QStringLiteral("Number of Instalments"));
     EXPECT_EQ(m_prompts.questions.size(), asked);
     {
         const ConfirmTranslations confirming;
@@ -149,7 +154,8 @@ TEST_P(RuntimeTranslation, AConfirmedTranslationIsStoredAndShown)
 TEST_P(RuntimeTranslation, TwoWorkstationsMeetingOneNewTextMakeOneRow)
 {
     const QString key = QStringLiteral("AYNI ANDA GORULEN METIN");
-    const QString counter = QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'");
+    const QString counter
+        = QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'LANGSENT'");
     const int counterBefore = setupScalar(counter).toInt();
     Transaction first(*m_sdm->DBSetup, true);
     ASSERT_TRUE(first.ok());

@@ -7,8 +7,8 @@
 void TFStdDev::buildLanguageActions()
 {
     // The form command already answers Ctrl+Alt+L; this is its action under the form's name.
-    ADilTablo = findChild<QAction *>(QStringLiteral("AFormCeviriTablosu"),
-                                     Qt::FindDirectChildrenOnly);
+    ADilTablo
+        = findChild<QAction *>(QStringLiteral("AFormCeviriTablosu"), Qt::FindDirectChildrenOnly);
     const struct
     {
         QAction **action;
@@ -24,8 +24,9 @@ void TFStdDev::buildLanguageActions()
         QAction *a = action(QString::fromLatin1(l.name), QString::fromLatin1(l.caption));
         a->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | l.key));
         const QString language = QString::fromLatin1(l.language);
-        connect(a, &QAction::triggered, this,
-                [this, language] { runGuarded([this, language] { TranslateForm(this, language); }); });
+        connect(a, &QAction::triggered, this, [this, language] {
+            runGuarded([this, language] { TranslateForm(this, language); });
+        });
         *l.action = a;
     }
 }

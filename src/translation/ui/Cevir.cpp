@@ -85,8 +85,9 @@ TFCevir::TFCevir(QWidget *parent)
     fields->addRow(m_problem);
 
     QList<QPushButton *> buttons;
-    QFrame *band = CreateButtonBand(this, {{QStringLiteral("Translate ->"), QStringLiteral("btncevir")},
-                                           {QStringLiteral("Close"), QStringLiteral("SpeedButton1")}},
+    QFrame *band = CreateButtonBand(this,
+                                    {{QStringLiteral("Translate ->"), QStringLiteral("btncevir")},
+                                     {QStringLiteral("Close"), QStringLiteral("SpeedButton1")}},
                                     &buttons);
     btncevir = buttons.at(0);
     SpeedButton1 = buttons.at(1);
@@ -171,8 +172,8 @@ MachineTranslationResult TFCevir::translate()
     edtTo->clear();
     m_problem->clear();
     if (address.isEmpty()) {
-        result.error = TranslateText(QStringLiteral(
-            "Çeviri servisinin adresi girilmemiş (LANG / Ceviri Servisi Adresi)."));
+        result.error = TranslateText(
+            QStringLiteral("Çeviri servisinin adresi girilmemiş (LANG / Ceviri Servisi Adresi)."));
     } else {
         PB->setRange(0, 0);
         result = MachineTranslate(address, text, cbFrom->currentData().toString().toLower(),

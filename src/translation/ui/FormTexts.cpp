@@ -373,7 +373,8 @@ void ApplyFontFamily(QWidget *form, const QString &family)
             font.setFamily(family);
             widget->setFont(font);
         }
-        if (auto *grid = qobject_cast<DataGrid *>(widget); grid && grid->rowFont().family() != family) {
+        if (auto *grid = qobject_cast<DataGrid *>(widget);
+            grid && grid->rowFont().family() != family) {
             QFont rows = grid->rowFont();
             rows.setFamily(family);
             grid->setRowFont(rows);

@@ -65,8 +65,8 @@ void tell(const QString &formName, const HarvestOutcome &outcome)
         lines << TranslateText(QStringLiteral("Adı 50 karakterden uzun olduğu için atlanan"))
                      + QStringLiteral(": ") + outcome.refused.join(QStringLiteral(", "));
     if (!outcome.machineError.isEmpty())
-        lines << TranslateText(QStringLiteral("Makine çevirisi yapılamadı"))
-                     + QStringLiteral(": ") + outcome.machineError;
+        lines << TranslateText(QStringLiteral("Makine çevirisi yapılamadı")) + QStringLiteral(": ")
+                     + outcome.machineError;
     Prompts().showPlain(lines.join(QLatin1Char('\n')));
 }
 

@@ -130,10 +130,11 @@ TFLangSentD::TFLangSentD(QWidget *parent)
         DBG->setFocus();
     });
     evrimYap1->setObjectName(QStringLiteral("evrimYap1"));
-    DMveSDMninevriminiYap1 = addMenuItem(QString(), QStringLiteral("Data Module Tercüme Et"), [this] {
-        HarvestDataModules();
-        reread(0);
-    });
+    DMveSDMninevriminiYap1
+        = addMenuItem(QString(), QStringLiteral("Data Module Tercüme Et"), [this] {
+              HarvestDataModules();
+              reread(0);
+          });
     DMveSDMninevriminiYap1->setObjectName(QStringLiteral("DMveSDMninevriminiYap1"));
 
     // The inherited copy button gives a translation to every form instead of copying the row.

@@ -17,8 +17,8 @@ void ApplyQtTextsLanguage(const QString &languageCode)
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    const QString code = IsTurkishLanguage(languageCode) ? QStringLiteral("tr")
-                                                          : languageCode.trimmed().toLower();
+    const QString code
+        = IsTurkishLanguage(languageCode) ? QStringLiteral("tr") : languageCode.trimmed().toLower();
     auto *current = app->findChild<QTranslator *>(kQtTexts, Qt::FindDirectChildrenOnly);
     if (current && current->property("languageCode").toString() == code)
         return;

@@ -112,8 +112,8 @@ void OpenTranslationTable(QWidget *form)
         = QStringLiteral("LANGSENTID IN (SELECT LANGSENTID FROM LANGSENT WHERE (FORMNAME=")
           + SQLQuote(TranslationFormName(form)) + QStringLiteral(")) AND LANGCODE=")
           + SQLQuote(StoredLanguageCode(LanguageCode));
-    const bool georgian = LanguageCode.trimmed().compare(QLatin1String("ka"), Qt::CaseInsensitive)
-                          == 0;
+    const bool georgian
+        = LanguageCode.trimmed().compare(QLatin1String("ka"), Qt::CaseInsensitive) == 0;
     OpenStdForm(georgian ? QStringLiteral("TFLangSentD2") : QStringLiteral("TFLangSentD"), 0,
                 filter, true);
     InvalidateTranslationCache();
@@ -126,8 +126,8 @@ void EditLabelTranslation(QWidget *form, QWidget *control)
     if (!form || !control)
         return;
     if (control->objectName().isEmpty()) {
-        Prompts().showInfo(TranslateText(
-            QStringLiteral("Bu etiketin adı yok; çevirisi saklanamaz.")));
+        Prompts().showInfo(
+            TranslateText(QStringLiteral("Bu etiketin adı yok; çevirisi saklanamaz.")));
         return;
     }
     std::unique_ptr<TranslationStore> store = OpenTranslationStore();
@@ -152,8 +152,8 @@ void EditLabelTranslation(QWidget *form, QWidget *control)
     for (QWidget *editor : editors)
         editor->hide();
     const QString offered = answer;
-    const bool accepted = Prompts().askText(LanguageCode + QStringLiteral(" Translation"),
-                                            current, &answer, false);
+    const bool accepted
+        = Prompts().askText(LanguageCode + QStringLiteral(" Translation"), current, &answer, false);
     for (QWidget *editor : editors)
         editor->show();
     if (!accepted || answer.isEmpty() || answer == stored
