@@ -2,7 +2,9 @@
 
 #include "core/Session.h"
 
+#include <QLocale>
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
@@ -59,6 +61,29 @@ void NotifyLanguageChanged()
 {
     if (g_languageChanged)
         g_languageChanged();
+}
+
+bool IsTurkishLanguageName(const QString &name)
+{
+    static const QStringList names = {QStringLiteral("TURKISH"), QStringLiteral("TURKEY"),
+                                      QStringLiteral("TÜRKİYE"), QStringLiteral("TÜRKÇE"),
+                                      QStringLiteral("Turkish"), QStringLiteral("Turkey"),
+                                      QStringLiteral("Türkiye"), QStringLiteral("Türkçe")};
+    const QString upper = QLocale(QLocale::Turkish).toUpper(name);
+    for (const QString &turkish : names) {
+        if (name.contains(turkish, Qt::CaseInsensitive) || upper.contains(turkish))
+            return true;
+    }
+    return false;
+}
+
+bool IsWindowsTurkish()
+{
+    const QLocale system = QLocale::system();
+    return IsTurkishLanguageName(QLocale::languageToString(system.language()) + QLatin1Char(' ')
+                                 + QLocale::territoryToString(system.territory())
+                                 + QLatin1Char(' ') + system.nativeLanguageName()
+                                 + QLatin1Char(' ') + system.nativeTerritoryName());
 }
 
 QString DesignText(const QObject *object, const QString &current)

@@ -34,6 +34,12 @@ using LanguageChangeHandler = void (*)();
 void SetLanguageChangeHandler(LanguageChangeHandler handler);
 void NotifyLanguageChanged();
 
+// The desktop speaks Turkish: the name of its language or country (in English or Turkish,
+// any case) is one of "Turkish", "Turkey", "Türkiye", "Türkçe". The sign-in and database forms
+// choose their captions by it.
+bool IsWindowsTurkish();
+bool IsTurkishLanguageName(const QString &name);
+
 // What a form translation keeps on the objects it changes, so that the designed Turkish text is
 // never lost: the designed caption in this property, a list item's designed text in this role.
 inline constexpr char DesignTextProperty[] = "designText";

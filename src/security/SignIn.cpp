@@ -14,7 +14,6 @@
 #include "core/settings/HostInfo.h"
 #include "core/settings/Paths.h"
 
-#include <QLocale>
 #include <QSqlError>
 
 namespace {
@@ -23,7 +22,7 @@ const QString kUpgradeSection = QStringLiteral("Guncelleme");
 
 bool systemIsTurkish()
 {
-    return QLocale::system().language() == QLocale::Turkish;
+    return IsWindowsTurkish();
 }
 
 // Inserts a row unless one exists already; another workstation inserting the same row at the

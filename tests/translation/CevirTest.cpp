@@ -6,7 +6,9 @@
 #include "support/LocalHttpServer.h"
 #include "translation/RuntimeTranslation.h"
 #include "translation/ui/Cevir.h"
+#include "core/settings/StartupSettings.h"
 #include "translation/ui/LangSentD.h"
+#include "translation/ui/QtTexts.h"
 #include "translation/ui/TranslationCommands.h"
 
 #include <QComboBox>
@@ -117,3 +119,23 @@ TEST_P(TranslationForm, TheEditorsBoxSwitchesMachineTranslation)
 }
 
 INSTANTIATE_DB_TEST(TranslationForm);
+
+// Qt's own texts (standard buttons, editors' menus) follow the session's language.
+TEST(QtTexts, FollowTheSessionsLanguageAndTheTurkishSwitch)
+{
+    auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    const struct
+    {
+        const char *language;
+        bool turkishSwitch;
+        const char *text;
+    } cases[] = {{"de", true, "&Ja"}, {"EN", true, "&Yes"}, {"tr", true, "&Evet"},
+                 {"TR", false, "&Yes"}, {"ka", true, "&Yes"}};
+    for (const auto &c : cases) {
+        Startup.turkishGridTexts = c.turkishSwitch;
+        ApplyQtTextsLanguage(QString::fromLatin1(c.language));
+        EXPECT_EQ(yes(), QString::fromUtf8(c.text)) << c.language;
+    }
+    Startup.turkishGridTexts = true;
+    ApplyQtTextsLanguage(QStringLiteral("en"));
+}

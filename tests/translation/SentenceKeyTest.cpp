@@ -1,3 +1,4 @@
+#include "core/Translate.h"
 #include "translation/SentenceKey.h"
 
 #include <gtest/gtest.h>
@@ -32,4 +33,12 @@ TEST(SentenceKey, TurkishNeedsNoTranslationInAnyCase)
     for (const char *code : {"EN", "de", "ka"})
         EXPECT_FALSE(IsTurkishLanguage(QString::fromLatin1(code))) << code;
     EXPECT_EQ(StoredLanguageCode(QStringLiteral(" de ")), QStringLiteral("DE"));
+}
+
+TEST(SentenceKey, TheDesktopIsTurkishByItsLanguageOrCountryName)
+{
+    for (const char *name : {"Turkish Turkey", "Türkçe", "TÜRKİYE", "turkish", "Kurdish Türkiye"})
+        EXPECT_TRUE(IsTurkishLanguageName(QString::fromUtf8(name))) << name;
+    for (const char *name : {"English United States", "Deutsch", "", "Turkmen"})
+        EXPECT_FALSE(IsTurkishLanguageName(QString::fromUtf8(name))) << name;
 }

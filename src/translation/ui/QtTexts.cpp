@@ -1,5 +1,6 @@
 #include "translation/ui/QtTexts.h"
 
+#include "core/settings/StartupSettings.h"
 #include "translation/SentenceKey.h"
 
 #include <QCoreApplication>
