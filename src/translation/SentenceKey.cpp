@@ -1,16 +1,10 @@
 #include "translation/SentenceKey.h"
 
+#include "core/Formats.h"
+
 QString SentenceKey(const QString &text)
 {
-    static const QString turkish = QStringLiteral("çÇşŞıİğĞüÜöÖ");
-    static const QString latin = QStringLiteral("cCsSiIgGuUoO");
-    QString key = text;
-    for (QChar &c : key) {
-        const qsizetype at = turkish.indexOf(c);
-        if (at >= 0)
-            c = latin.at(at);
-    }
-    return key.toUpper().left(kSentenceLength);
+    return FoldTurkish(text).toUpper().left(kSentenceLength);
 }
 
 bool IsTurkishLanguage(const QString &code)

@@ -32,6 +32,17 @@ bool TranslationStore::fail(const SqlQuery &query)
     return false;
 }
 
+bool TranslationStore::readFirst(const QString &sql, const QVariantList &binds, QVariant *value)
+{
+    *value = QVariant();
+    SqlQuery query(m_db);
+    if (!query.exec(sql, binds))
+        return fail(query);
+    if (query.next())
+        *value = query.value(0);
+    return true;
+}
+
 bool TranslationStore::insertRow(const QString &sql, const QVariantList &binds, bool *conflict)
 {
     *conflict = false;
@@ -65,15 +76,13 @@ bool TranslationStore::insertRow(const QString &sql, const QVariantList &binds, 
 bool TranslationStore::findSentence(const QString &form, const QString &component,
                                     const QString &source, int *id)
 {
-    *id = 0;
-    SqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE COALESCE(FORMNAME, '') "
-                                   "= ? AND COALESCE(COMPNAME, '') = ? AND LANGSENT = ?"),
-                    {text(form), text(component), text(source)}))
-        return fail(query);
-    if (query.next())
-        *id = query.value(0).toInt();
-    return true;
+    QVariant found;
+    const bool ok = readFirst(
+        QStringLiteral("SELECT LANGSENTID FROM LANGSENT WHERE COALESCE(FORMNAME, '') = ? AND "
+                       "COALESCE(COMPNAME, '') = ? AND LANGSENT = ?"),
+        {text(form), text(component), text(source)}, &found);
+    *id = found.toInt();
+    return ok;
 }
 
 bool TranslationStore::ensureSentence(const QString &form, const QString &component,
@@ -135,13 +144,13 @@ bool TranslationStore::findTranslation(int sentenceId, const QString &language,
                                        TranslationKind kind, std::optional<QString> *translation)
 {
     translation->reset();
-    SqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT TRANSLATION FROM LANGSENTD WHERE LANGSENTID = ? AND "
-                                   "LANGCODE = ? AND COALESCE(CTYPE, 0) = ?"),
-                    {sentenceId, stored(language), int(kind)}))
-        return fail(query);
-    if (query.next())
-        *translation = query.value(0).toString();
+    QVariant found; // invalid: no row
+    if (!readFirst(QStringLiteral("SELECT TRANSLATION FROM LANGSENTD WHERE LANGSENTID = ? AND "
+                                  "LANGCODE = ? AND COALESCE(CTYPE, 0) = ?"),
+                   {sentenceId, stored(language), int(kind)}, &found))
+        return false;
+    if (found.isValid())
+        *translation = found.toString();
     return true;
 }
 
@@ -274,20 +283,18 @@ bool TranslationStore::formRows(const QString &form, const QString &baseForm,
 bool TranslationStore::reusableTranslation(const QString &source, const QString &language,
                                            TranslationKind kind, QString *translation)
 {
-    translation->clear();
-    SqlQuery query(m_db);
     const SqlDialect &d = m_db.dialect();
-    if (!query.exec(QStringLiteral("SELECT ") + d.topClause(1)
-                        + QStringLiteral("D.TRANSLATION FROM LANGSENT S INNER JOIN LANGSENTD D ON "
-                                         "S.LANGSENTID = D.LANGSENTID WHERE D.LANGCODE = ? AND "
-                                         "S.LANGSENT = ? AND COALESCE(D.CTYPE, 0) = ? AND "
-                                         "COALESCE(D.TRANSLATION, '') <> '' ORDER BY D.LANGSENTDID")
-                        + d.limitClause(1),
-                    {stored(language), text(source), int(kind)}))
-        return fail(query);
-    if (query.next())
-        *translation = query.value(0).toString();
-    return true;
+    QVariant found;
+    const bool ok = readFirst(
+        QStringLiteral("SELECT ") + d.topClause(1)
+            + QStringLiteral("D.TRANSLATION FROM LANGSENT S INNER JOIN LANGSENTD D ON "
+                             "S.LANGSENTID = D.LANGSENTID WHERE D.LANGCODE = ? AND S.LANGSENT = ? "
+                             "AND COALESCE(D.CTYPE, 0) = ? AND COALESCE(D.TRANSLATION, '') <> '' "
+                             "ORDER BY D.LANGSENTDID")
+            + d.limitClause(1),
+        {stored(language), text(source), int(kind)}, &found);
+    *translation = found.toString();
+    return ok;
 }
 
 bool TranslationStore::copyToAllForms(const QString &source, const QString &language,

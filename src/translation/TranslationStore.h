@@ -82,6 +82,8 @@ public:
                         int *changed);
 
 private:
+    // The first value of the first row; invalid when there is no row.
+    bool readFirst(const QString &sql, const QVariantList &binds, QVariant *value);
     // Runs an insert; a refusal by a unique key sets `conflict` instead of failing.
     bool insertRow(const QString &sql, const QVariantList &binds, bool *conflict);
     bool fail(const SqlQuery &query);

@@ -38,16 +38,11 @@ void TranslationTest::SetUp()
         m_setupDatabase = QStringLiteral("s_%1_%2")
                               .arg(QCoreApplication::applicationPid())
                               .arg(++g_setupCounter);
-        TVorlindDB maintenance(QStringLiteral("setup-maintenance"));
-        maintenance.setParams({DatabaseBackend::PostgreSQL,
-                               TestPostgresServer(),
-                               QStringLiteral("postgres"),
-                               {},
-                               QStringLiteral("postgres")});
-        for (const QString &sql : maintenance.dialect().createDatabaseSql(m_setupDatabase)) {
-            SqlQuery create(maintenance);
-            ASSERT_TRUE(create.exec(sql)) << create.failure().text.toStdString();
-        }
+        const auto maintenance = TestMaintenanceConnection(QStringLiteral("setup-maintenance"));
+        for (const QString &sql : maintenance->dialect().createDatabaseSql(m_setupDatabase))
+            ExecOn(*maintenance, sql);
+        if (HasFatalFailure())
+            return;
         const QString name = m_setupDatabase;
         m_sdm->DBSetup->close();
         m_sdm->DBSetup->beforeConnect = [name](TVorlindDB &db) { BuildConnectionString(db, name); };
@@ -74,13 +69,8 @@ void TranslationTest::TearDown()
     ResetTranslationSession();
     DbTest::TearDown();
     if (!m_setupDatabase.isEmpty()) {
-        TVorlindDB maintenance(QStringLiteral("setup-maintenance"));
-        maintenance.setParams({DatabaseBackend::PostgreSQL,
-                               TestPostgresServer(),
-                               QStringLiteral("postgres"),
-                               {},
-                               QStringLiteral("postgres")});
-        SqlQuery drop(maintenance);
+        const auto maintenance = TestMaintenanceConnection(QStringLiteral("setup-maintenance"));
+        SqlQuery drop(*maintenance);
         drop.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_setupDatabase));
     }
 }
@@ -94,19 +84,12 @@ void TranslationTest::speak(const QString &code)
 
 QVariant TranslationTest::setupScalar(const QString &sql, const QVariantList &binds)
 {
-    SqlQuery query(*m_sdm->DBSetup);
-    if (!query.exec(sql, binds)) {
-        ADD_FAILURE() << query.failure().text.toStdString() << "\n" << sql.toStdString();
-        return {};
-    }
-    return query.next() ? query.value(0) : QVariant();
+    return ScalarOn(*m_sdm->DBSetup, sql, binds);
 }
 
 void TranslationTest::setupExec(const QString &sql, const QVariantList &binds)
 {
-    SqlQuery query(*m_sdm->DBSetup);
-    ASSERT_TRUE(query.exec(sql, binds)) << query.failure().text.toStdString() << "\n"
-                                        << sql.toStdString();
+    ExecOn(*m_sdm->DBSetup, sql, binds);
 }
 
 int TranslationTest::setupCount(const QString &table)
