@@ -2,6 +2,7 @@
 #include "SampleForms.h"
 #include "TranslationFixture.h"
 
+#include "business/ui/MainWindow.h"
 #include "core/Session.h"
 #include "core/Translate.h"
 #include "core/dataset/CatchStop.h"
@@ -320,3 +321,17 @@ TEST_P(Harvest, TheEditorShowsTheRowsWithTheirSourceAndKeepsComputedColumnsReadO
 }
 
 INSTANTIATE_DB_TEST(Harvest);
+
+// The main window's menus and commands are its parts; the open forms' tabs and the status bar
+// show what the program writes.
+TEST(HarvestParts, TheMainWindowOffersItsCommandsButNotItsTabsOrStatus)
+{
+    TFMain window;
+    QStringList names;
+    for (const HarvestItem &item : CollectFormTexts(&window))
+        names << item.component;
+    for (const char *part : {"FMain", "mnuSistem", "mnuKurulusIslemleri", "BTNUYE", "mnuRaporF401"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(part))) << part;
+    for (const char *part : {"PCForms", "SBPanel0", "SBPanel1", "AFormCeviriTablosu"})
+        EXPECT_FALSE(names.contains(QString::fromLatin1(part))) << part;
+}
