@@ -17,6 +17,8 @@
 #include "reports/ui/ReportWindows.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
+#include "translation/ui/Harvesting.h"
+#include "translation/ui/TranslationCommands.h"
 
 #include <QApplication>
 
@@ -65,7 +67,9 @@ int main(int argc, char *argv[])
     }
     RunCurrencyStartup();
     TFDM fdm;
+    RegisterDataModuleForTranslation(&fdm);
     RegisterStandardFormCommands();
+    RegisterTranslation();
     RegisterMemberForms();
     RegisterCurrencyCommands();
     RegisterUserCommands();

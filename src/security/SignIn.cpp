@@ -16,6 +16,7 @@
 #include "security/Passwords.h"
 
 #include <QLocale>
+#include <QSqlError>
 
 namespace {
 
@@ -23,7 +24,7 @@ const QString kUpgradeSection = QStringLiteral("Guncelleme");
 
 bool systemIsTurkish()
 {
-    return QLocale::system().language() == QLocale::Turkish;
+    return IsWindowsTurkish();
 }
 
 // Inserts a row unless one exists already; another workstation inserting the same row at the
@@ -57,6 +58,7 @@ void applyLanguage(const QString &language)
     TranslationActive = LanguageCode != QLatin1String("tr");
     FSDM->DB->eUserLang = LanguageCode;
     setReportFolders();
+    NotifyLanguageChanged();
 }
 
 void checkMessages()

@@ -120,6 +120,13 @@ public:
     QAction *AKayitGecmisi;
     QAction *btnKaydetYeni;
     QAction *btnFormKapat;
+    // Language actions: the translation table of this form (Ctrl+Alt+L), and the form shown
+    // again in English, Turkish, German or Russian (Ctrl+Alt+E, T, G, R).
+    QAction *ADilTablo;
+    QAction *AEnglish;
+    QAction *ATurkish;
+    QAction *AGerman;
+    QAction *ARussian;
 
     // Run-time state
     bool YetkiEkle = true;
@@ -243,6 +250,7 @@ protected:
 private:
     void buildViews();
     void buildActions();
+    void buildLanguageActions();
     void buildBars();
     QAction *action(const QString &name, const QString &caption, const QString &icon = QString());
     void FormShow();
