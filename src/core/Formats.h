@@ -14,6 +14,11 @@ QString ShortDateText(const QDate &date);
 QString ShortTimeText(const QTime &time);
 QString DateTimeText(const QDateTime &value);
 
+// The Turkish name of a month ("Ocak" for 1), and the same behind its two-digit number
+// ("01-Ocak"), which sorts in calendar order; empty outside 1 to 12.
+QString TurkishMonthName(int month);
+QString NumberedMonthName(int month);
+
 QDate MonthStart(const QDate &date);
 QDate MonthEnd(const QDate &date);
 QDate YearStart(const QDate &date);

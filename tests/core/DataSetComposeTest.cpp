@@ -185,8 +185,8 @@ TEST(DataSetCompose, KeysetConditionFollowsEachDialectsNullOrder)
     const Case cases[] = {
         {DatabaseBackend::SQLite,
          {QStringLiteral("A"), 3},
-         "[ADI] > ? OR ([ADI] = ? AND [ID] > ?)",
-         3},
+         "[ADI] >= ? AND ([ADI] > ? OR ([ADI] = ? AND [ID] > ?))",
+         4},
         {DatabaseBackend::SQLite,
          {QVariant(), 3},
          "[ADI] IS NOT NULL OR ([ADI] IS NULL AND [ID] > ?)",
@@ -208,7 +208,8 @@ TEST(DataSetCompose, KeysetConditionFollowsEachDialectsNullOrder)
                                       {QStringLiteral("ID"), false, true}};
     EXPECT_EQ(KeysetCondition(*CreateDialect(DatabaseBackend::PostgreSQL), descending,
                               {QStringLiteral("B"), 1}, &binds),
-              QStringLiteral("[ADI] < ? OR ([ADI] = ? AND [ID] > ?)"));
+              QStringLiteral("[ADI] <= ? AND ([ADI] < ? OR ([ADI] = ? AND [ID] > ?))"));
+    EXPECT_EQ(binds.first(), QStringLiteral("B"));
 }
 
 TEST(DataSetCompose, AlterTableColumnTypesOnSqlServer)

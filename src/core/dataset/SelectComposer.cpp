@@ -178,6 +178,7 @@ QString OrderByText(const QList<OrderTerm> &terms)
 QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms,
                         const QVariantList &last, QVariantList *binds)
 {
+    const qsizetype firstBind = binds->size();
     QStringList disjuncts;
     for (qsizetype i = 0; i < terms.size(); ++i) {
         const OrderTerm &t = terms.at(i);
@@ -217,7 +218,18 @@ QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms
     }
     if (disjuncts.isEmpty())
         return QStringLiteral("1 = 0");
-    return disjuncts.join(QLatin1String(" OR "));
+    const QString condition = disjuncts.join(QLatin1String(" OR "));
+    // The rows after the last one lie on one side of its first value, unless NULLs sort there
+    // too: the bound lets an index on the first column start the block at that value.
+    const OrderTerm &first = terms.first();
+    const bool nullsAfter
+        = first.descending ? dialect.nullsFirstAscending() : !dialect.nullsFirstAscending();
+    if (disjuncts.size() < 2 || last.first().isNull() || (nullsAfter && !first.notNull))
+        return condition;
+    binds->insert(firstBind, last.first());
+    return bracketed(first.column)
+           + (first.descending ? QLatin1String(" <= ? AND (") : QLatin1String(" >= ? AND ("))
+           + condition + QLatin1Char(')');
 }
 
 QString BlockSelect(const SqlDialect &dialect, const SelectSpec &select,

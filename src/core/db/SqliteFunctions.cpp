@@ -1,5 +1,8 @@
 #include "core/db/SqliteFunctions.h"
 
+#include "core/Formats.h"
+#include "core/Money.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QSqlDriver>
@@ -66,6 +69,56 @@ void addMonths(sqlite3_context *context, int, sqlite3_value **argv)
     resultText(context, ToSqliteDateText(QDateTime(start.date().addMonths(months), start.time())));
 }
 
+void roundMoney(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, RoundMoney(sqlite3_value_double(argv[0])));
+}
+
+// PARATOPLAM(amount): the exact decimal sum of the amounts (NULL when there are none), as SUM
+// of NUMERIC values adds on the other backends; SQLite's SUM would add binary doubles.
+void moneySumStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    auto **sum = static_cast<Decimal **>(sqlite3_aggregate_context(context, sizeof(Decimal *)));
+    if (!sum) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    if (!*sum)
+        *sum = new Decimal;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        *(*sum) += Decimal::fromInteger(sqlite3_value_int64(argv[0]));
+    else
+        *(*sum) += Decimal::fromDouble(sqlite3_value_double(argv[0]));
+}
+
+void moneySumFinal(sqlite3_context *context)
+{
+    auto **sum = static_cast<Decimal **>(sqlite3_aggregate_context(context, 0));
+    if (!sum || !*sum) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, (*sum)->toDouble());
+    delete *sum;
+    *sum = nullptr;
+}
+
+template <QString (*name)(int)> void monthName(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const QString text
+        = sqlite3_value_type(argv[0]) == SQLITE_NULL ? QString() : name(sqlite3_value_int(argv[0]));
+    if (text.isEmpty())
+        sqlite3_result_null(context);
+    else
+        resultText(context, text);
+}
+
 } // namespace
 
 bool RegisterSqliteExtensions(QSqlDatabase &db, QString *error)
@@ -90,6 +143,18 @@ bool RegisterSqliteExtensions(QSqlDatabase &db, QString *error)
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function(raw, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                      nullptr, addMonths, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(raw, "PARAYUVARLA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     nullptr, roundMoney, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(raw, "PARATOPLAM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     nullptr, nullptr, moneySumStep, moneySumFinal);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(raw, "FN_AYISMI", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     nullptr, monthName<TurkishMonthName>, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(raw, "FN_AYADI", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                     nullptr, monthName<NumberedMonthName>, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(raw));
