@@ -19,6 +19,10 @@ QString DateTimeText(const QDateTime &value);
 QString TurkishMonthName(int month);
 QString NumberedMonthName(int month);
 
+// The twelve Turkish letters replaced by their ASCII counterparts (ç->c, Ç->C, ş->s, Ş->S, ı->i,
+// İ->I, ğ->g, Ğ->G, ü->u, Ü->U, ö->o, Ö->O); everything else stays.
+QString FoldTurkish(const QString &text);
+
 QDate MonthStart(const QDate &date);
 QDate MonthEnd(const QDate &date);
 QDate YearStart(const QDate &date);
