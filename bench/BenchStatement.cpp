@@ -147,7 +147,6 @@ Times measure(TVorlindDB &db, bool wholeList)
     TDDSet statement;
     statement.setConnection(&db);
     SetUpStatement(statement, db);
-    statement.beforeOpen.add([](TDDSet &ds) { BindIdTerms(ds); });
     statement.eFilter = QStringLiteral("CARIID=0") + QString::number(kAccount);
     statement.firstBlockRows = kShownRows;
     double balance = 0;

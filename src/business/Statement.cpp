@@ -1,6 +1,7 @@
 #include "business/Statement.h"
 
 #include "business/Balances.h"
+#include "business/IdFilter.h"
 #include "business/LedgerSchema.h"
 #include "core/Formats.h"
 #include "core/Translate.h"
@@ -8,8 +9,6 @@
 #include "core/dataset/TableCatalogue.h"
 #include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
-
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -36,6 +35,7 @@ void SetUpStatement(TDDSet &statement, TVorlindDB &db)
         statement.eOrder = QStringLiteral("TARIH, CARIISLID");
     }
     statement.addCalculatedField(QStringLiteral("BAKIYE"), FieldKind::Money);
+    statement.beforeOpen.add([](TDDSet &ds) { BindIdTerms(ds); });
     auto running = std::make_shared<RunningBalance>();
     statement.beforeOpen.add([running](TDDSet &) { *running = RunningBalance(); });
     statement.onCalcFields = [running](TDDSet &ds, QVariantList &row) {
@@ -48,31 +48,6 @@ void SetUpStatement(TDDSet &statement, TVorlindDB &db)
         r.total += MoneyOf(row.at(r.debit)) - MoneyOf(row.at(r.credit));
         row[r.balance] = r.total.toDouble();
     };
-}
-
-void BindIdTerms(TDDSet &dataSet)
-{
-    static const QRegularExpression andWord(QStringLiteral("\\s+AND\\s+"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression idTerm(
-        QStringLiteral("^\\s*\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*(-?\\d{1,18})\\s*$"));
-    const QString filter = dataSet.eFilter;
-    if (filter.contains(QLatin1Char('\'')) || filter.contains(QLatin1Char('(')))
-        return;
-    QStringList terms = filter.split(andWord);
-    bool bound = false;
-    for (QString &term : terms) {
-        const QRegularExpressionMatch match = idTerm.match(term);
-        if (!match.hasMatch())
-            continue;
-        const QString field = match.captured(1).toUpper();
-        const QString parameter = QStringLiteral("ID_") + field;
-        dataSet.setParam(parameter, match.captured(2).toLongLong());
-        term = QLatin1Char('[') + field + QStringLiteral("] = :") + parameter;
-        bound = true;
-    }
-    if (bound)
-        dataSet.eFilter = terms.join(QStringLiteral(" AND "));
 }
 
 QString StatementRowDeleteProblem(const StatementRow &row, const QDate &lockDate)

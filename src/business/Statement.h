@@ -14,13 +14,9 @@ class TVorlindDB;
 // view has one (the front-office view on SQL Server may not: it is then ordered by TARIH and
 // CARIISLID), and BAKIYE computed as the rows are read: it starts at 0 at every opening and
 // each row adds its BORC minus ALACAK, as exact decimals. The rows are therefore read in the
-// statement's order only; a list sorted otherwise is sorted in memory (DataGrid).
+// statement's order only; a list sorted otherwise is sorted in memory (DataGrid). The ids of
+// its filter ("CARIID=0" + id) are bound (IdFilter.h).
 void SetUpStatement(TDDSet &statement, TVorlindDB &db);
-
-// Filters that programs compose from ids ("CARIID=0" + id, "FATID=" + id) have their ids bound:
-// each such term of `statement.eFilter` becomes "[FIELD] = :FIELD" with the id as parameter.
-// Other terms are left as they are. Run before the data set opens.
-void BindIdTerms(TDDSet &dataSet);
 
 // A row of the statement as the delete reads it.
 struct StatementRow

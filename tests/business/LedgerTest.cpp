@@ -1,6 +1,7 @@
 #include "AccountFixture.h"
 
 #include "business/Balances.h"
+#include "business/IdFilter.h"
 #include "business/LedgerSchema.h"
 #include "business/Statement.h"
 #include "core/dataset/DDSet.h"
@@ -19,7 +20,6 @@ protected:
     {
         auto ds = std::make_unique<TDDSet>();
         SetUpStatement(*ds, *m_sdm->DB);
-        ds->beforeOpen.add([](TDDSet &d) { BindIdTerms(d); });
         ds->eFilter = QStringLiteral("CARIID=0") + QString::number(account);
         ds->firstBlockRows = firstBlock;
         ds->maxBlockRows = firstBlock;

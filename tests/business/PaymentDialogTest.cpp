@@ -1,8 +1,11 @@
 #include "AccountFixture.h"
 
+#include "ModalDriver.h"
+
 #include "business/DataModule.h"
 #include "business/OpenInvoice.h"
 #include "business/PaymentEntry.h"
+#include "business/ui/KPMCARI.h"
 #include "business/ui/OdemeAl.h"
 #include "core/dataset/DDSet.h"
 
@@ -51,6 +54,10 @@ TEST_P(PaymentDialogTest, APaymentIsSavedOnceAndShowsOnBothAccountsOnOppositeSid
     EXPECT_EQ(d->tOdeme->value(QStringLiteral("MODUL")).toInt(), 256);
     EXPECT_EQ(d->tOdeme->value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("TL"));
     EXPECT_EQ(d->TARIH->focusPolicy(), Qt::ClickFocus) << "Tab passes the date by";
+    QStringList kinds;
+    for (int i = 0; i < d->ISLTUR->count(); ++i)
+        kinds.append(d->ISLTUR->itemText(i));
+    EXPECT_EQ(kinds, QStringList({"KASA", "BANKA", "CARİ"}));
     fill(*d, QStringLiteral("250,555"));
     ASSERT_TRUE(save(*d)) << m_prompts.errors.join('\n').toStdString();
 
@@ -279,6 +286,32 @@ TEST_P(PaymentDialogTest, AMovementIsEditedByItsFilterAndCancelledWithoutAWord)
     auto gone = dialog(PaymentFilterFor(id));
     EXPECT_EQ(gone->tOdeme->state(), TDDSet::State::Insert);
     EXPECT_EQ(gone->tOdeme->value(QStringLiteral("MODUL")).toInt(), 256);
+}
+
+TEST_P(PaymentDialogTest, TheAccountIsChosenFromTheCardsWhoseListsAreReadAgain)
+{
+    auto d = dialog();
+    OnNextModal([this](QWidget *window) {
+        auto *cards = qobject_cast<TFKPMCARI *>(window);
+        ASSERT_NE(cards, nullptr);
+        ASSERT_TRUE(cards->tDBG->locate(QStringLiteral("CARIID"), m_member));
+        cards->ASec->trigger();
+    });
+    QTest::mouseClick(d->BtnCari, Qt::LeftButton);
+    EXPECT_EQ(d->tOdeme->value(QStringLiteral("CARIID")).toInt(), m_member);
+    EXPECT_EQ(d->LCARI1->currentText(), QStringLiteral("Ali Veli"));
+
+    // A card made while choosing is in both lists; closing without a choice changes nothing.
+    OnNextModal([this](QWidget *window) {
+        exec(QStringLiteral("INSERT INTO KPM_CARI (CARIID, KODU, TIP, UNVANI) VALUES (900, "
+                            "'B9', 'BANKA', 'Yeni Banka')"));
+        window->close();
+    });
+    QTest::mouseClick(d->BtnCari, Qt::LeftButton);
+    EXPECT_EQ(d->tOdeme->value(QStringLiteral("CARIID")).toInt(), m_member);
+    EXPECT_GE(d->LCARI1->findText(QStringLiteral("Yeni Banka")), 0);
+    EXPECT_GE(d->LCARI2->findText(QStringLiteral("Yeni Banka")), 0);
+    EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
 }
 
 INSTANTIATE_DB_TEST(PaymentDialogTest);

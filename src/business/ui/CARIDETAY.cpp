@@ -69,7 +69,6 @@ TFCARIDETAY::TFCARIDETAY(QWidget *parent)
     resize(1100, 640);
     if (FSDM && FSDM->DB)
         SetUpStatement(*tDBG, *FSDM->DB);
-    tDBG->beforeOpen.add([](TDDSet &ds) { BindIdTerms(ds); });
     buildList();
     // Copying a row of the statement would make no movement.
     ACogalt->setVisible(false);

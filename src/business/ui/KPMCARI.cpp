@@ -1,5 +1,6 @@
 #include "business/ui/KPMCARI.h"
 
+#include "business/IdFilter.h"
 #include "business/ui/RecordGroup.h"
 #include "core/Translate.h"
 #include "core/db/Statements.h"
@@ -52,6 +53,8 @@ TFKPMCARI::TFKPMCARI(QWidget *parent)
     resize(1000, 620);
     tDBG->eTableName = QStringLiteral("KPM_CARI");
     tDBG->eOrder = QStringLiteral("KODU");
+    // Opened on one card with "CARIID=0" + id.
+    tDBG->beforeOpen.add([](TDDSet &ds) { BindIdTerms(ds); });
     buildList();
     buildRecordPage();
     tDBG->onNewRecord.add(
