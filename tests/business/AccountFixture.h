@@ -5,6 +5,8 @@
 #include "business/ui/AccountForms.h"
 #include "core/Formats.h"
 
+#include <QDir>
+
 // The member forms and the account windows registered, a fixed working day, a member with its
 // account and a cash desk; movements and invoices are added with plain statements.
 class AccountFormsTest : public MemberFormsTest
@@ -30,6 +32,14 @@ protected:
             RegisterFormClass(QLatin1String(name), {});
         SetProgramDateOverride(QDate());
         MemberFormsTest::TearDown();
+    }
+
+    // Writes the window's picture into $DEREVOZIRA_SCREENSHOTS when that names a folder.
+    static void keepScreenshot(QWidget &window, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("DEREVOZIRA_SCREENSHOTS");
+        if (!folder.isEmpty())
+            window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 
     static QDateTime day(int offset) { return QDateTime(kToday.addDays(offset), QTime(0, 0)); }

@@ -12,7 +12,6 @@
 #include "stdforms/ui/FormOpeners.h"
 
 #include <QAbstractItemModelTester>
-#include <QDir>
 #include <QHeaderView>
 #include <QImage>
 
@@ -36,13 +35,6 @@ protected:
         for (int row = 0; row < ds.recordCount(); ++row)
             values.append(ds.rowValue(row, index).toDouble());
         return values;
-    }
-    // Writes the window's picture into $DEREVOZIRA_SCREENSHOTS when that names a folder.
-    static void keepScreenshot(QWidget &window, const QString &name)
-    {
-        const QString folder = qEnvironmentVariable("DEREVOZIRA_SCREENSHOTS");
-        if (!folder.isEmpty())
-            window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
     }
 };
 
@@ -73,6 +65,7 @@ TEST_P(AccountWindowsTest, ACardIsNumberedAsAnAccountAndChosenByItsKey)
     auto *kind = editor<QComboBox>(cards.get(), "TIP");
     kind->setCurrentIndex(kind->findText(QStringLiteral("BANKA")));
     emit kind->textActivated(kind->currentText());
+    keepScreenshot(*cards, QStringLiteral("cari-kart"));
     cards->AKaydet->trigger();
     ASSERT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT TIP FROM KPM_CARI WHERE CARIID = ?"), {id}).toString(),

@@ -125,6 +125,7 @@ TEST_P(PaymentDialogTest, TheOpenInvoiceIsProposedWithWhatIsStillOpenOnItsAccoun
     EXPECT_EQ(payment.value(QStringLiteral("ISLTUR")).toString(), QStringLiteral("KASA"));
     EXPECT_EQ(payment.value(QStringLiteral("ACIKLAMA")).toString(),
               QStringLiteral("F9 Nolu05.05.2024 Tarihli Fatura Ödemesi"));
+    keepScreenshot(*d, QStringLiteral("odeme-al"));
     payment.setValue(QStringLiteral("CARIID2"), m_cash);
     ASSERT_TRUE(save(*d)) << m_prompts.errors.join('\n').toStdString();
     EXPECT_DOUBLE_EQ(dialog()->tOdeme->value(QStringLiteral("ALACAK")).toDouble(), 0)
