@@ -101,10 +101,8 @@ TEST(TurkishOrder, AnOldCompanyFileLosesTheCollationAndKeepsEverythingElse)
     QFile script(ShippedDataFolder() + QStringLiteral("/DB/dbscript.sqlite.sql"));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly | QIODevice::Text));
     QString old = QString::fromUtf8(script.readAll());
-    // Every text column collated (the types in a view's casts are not columns).
-    old.replace(
-        QRegularExpression(QStringLiteral("(?<!\\bAS )\\b((?:VAR)?CHAR\\(\\d+\\)|TEXT\\b)")),
-        QStringLiteral("\\1 COLLATE TR"));
+    old.replace(QRegularExpression(QStringLiteral("\\b((?:VAR)?CHAR\\(\\d+\\)|TEXT\\b)")),
+                QStringLiteral("\\1 COLLATE TR"));
     ASSERT_TRUE(old.contains(QStringLiteral("VARCHAR(30) COLLATE TR")));
     old.replace(QStringLiteral("\nGO\n"), QStringLiteral("\n"));
 
@@ -166,7 +164,7 @@ TEST(TurkishOrder, AnOldCompanyFileLosesTheCollationAndKeepsEverythingElse)
         return;
     const StockSqliteRun read = RunStockSqlite(
         file, QStringLiteral("SELECT SOYAD FROM MISAFIR WHERE SOYAD > 'A' ORDER BY SOYAD;"
-                             "SELECT COUNT(*) FROM QKPM_CARIISLEM; SELECT KODU FROM CARI;"));
+                             "SELECT COUNT(*) FROM QFO_RESDAYSIO; SELECT KODU FROM CARI;"));
     EXPECT_EQ(read.exitCode, 0) << read.output.toStdString();
     EXPECT_FALSE(read.output.contains(QStringLiteral("collation"))) << read.output.toStdString();
 }

@@ -160,25 +160,29 @@ bool RegisterSqliteExtensions(QSqlDatabase &db, QString *error)
         return false;
     }
     sqlite3_extended_result_codes(raw, 1);
+    struct Function
+    {
+        const char *name;
+        int arguments;
+        void (*scalar)(sqlite3_context *, int, sqlite3_value **);
+        void (*step)(sqlite3_context *, int, sqlite3_value **);
+        void (*final)(sqlite3_context *);
+    };
+    static const Function functions[] = {
+        {"TRUPPER", 1, turkishUpper, nullptr, nullptr},
+        {"ADD_MONTHS", 2, addMonths, nullptr, nullptr},
+        {"PARAYUVARLA", 1, roundMoney, nullptr, nullptr},
+        {"PARATOPLAM", 1, nullptr, moneySumStep, moneySumFinal},
+        {"FN_AYISMI", 1, monthName<TurkishMonthName>, nullptr, nullptr},
+        {"FN_AYADI", 1, monthName<NumberedMonthName>, nullptr, nullptr},
+    };
     int rc = sqlite3_create_collation(raw, "TR", SQLITE_UTF8, nullptr, turkishCompare);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(raw, "TRUPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, turkishUpper, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(raw, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, addMonths, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(raw, "PARAYUVARLA", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, roundMoney, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(raw, "PARATOPLAM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, nullptr, moneySumStep, moneySumFinal);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(raw, "FN_AYISMI", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, monthName<TurkishMonthName>, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(raw, "FN_AYADI", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, monthName<NumberedMonthName>, nullptr, nullptr);
+    for (const Function &f : functions) {
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(raw, f.name, f.arguments,
+                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.scalar,
+                                         f.step, f.final);
+    }
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(raw));
