@@ -2,6 +2,7 @@
 
 #include "core/Formats.h"
 #include "core/SDM.h"
+#include "core/dataset/TableCatalogue.h"
 #include "core/db/Statements.h"
 #include "core/schema/SchemaUpgrade.h"
 
@@ -161,6 +162,8 @@ void CreateLedgerSchema()
     const SqlDialect &dialect = FSDM->DB->dialect();
     if (!onSqlServer(dialect)) {
         EnsureView(StatementViewVersion, StatementView, StatementViewBody(dialect), true, false);
+        // The statement's set-up asks the catalogue whether the view has its row key.
+        ForgetTableInfo(*FSDM->DB, StatementView);
         const QStringList indexes = StatementIndexSql(dialect);
         if (!indexes.isEmpty())
             RunOnce(StatementViewVersion, QStringLiteral("Cari Ekstre Siralama"), [&] {

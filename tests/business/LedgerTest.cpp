@@ -6,6 +6,8 @@
 #include "business/Statement.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
+#include "core/schema/SchemaUpgrade.h"
+#include "core/settings/Config.h"
 #include "stdforms/ui/DataGrid.h"
 
 #include <QSet>
@@ -69,6 +71,50 @@ TEST_P(LedgerTest, TheViewNamesEveryRowOnceWithMirroredAndInvoiceRows)
         << rows.join('\n').toStdString();
     EXPECT_TRUE(rows.contains(QStringLiteral("2 %1 1180 0 FATURA %2").arg(m_member).arg(-payment)))
         << rows.join('\n').toStdString();
+}
+
+TEST_P(LedgerTest, AnOlderDatabaseGetsTheStatementViewWithItsRowKey)
+{
+    const int payment = addMovement(m_member, m_cash, day(-1), 0, 40);
+    addMovement(m_member, m_cash, day(0), 0, 60);
+    // The view as an older database has it: no row key, so the list is read by date and id.
+    exec(QStringLiteral("DROP VIEW QKPM_CARIISLEM"));
+    exec(QStringLiteral("CREATE VIEW QKPM_CARIISLEM AS SELECT CARIID, CARIISLID, TARIH, BORC, "
+                        "ALACAK, GERCEKLESTI, CAST('CARIISL' AS VARCHAR(9)) AS KAYNAK FROM "
+                        "CARIISL"));
+    WriteConfig(UpgradeSection, ObjectMarkerKey(StatementView, StatementViewVersion),
+                QStringLiteral("0"));
+    const bool postgres = backend() == DatabaseBackend::PostgreSQL;
+    const QString orderStep
+        = RunOnceMarkerKey(QStringLiteral("Cari Ekstre Siralama"), StatementViewVersion);
+    if (postgres) {
+        exec(QStringLiteral("DROP INDEX IX_CARIISL_CARIID_SIRA"));
+        exec(QStringLiteral("CREATE INDEX IX_CARIISL_CARIID ON CARIISL (CARIID, TARIH)"));
+        WriteConfig(UpgradeSection, orderStep, QStringLiteral("0"));
+    }
+    auto old = statementOf(m_member);
+    ASSERT_TRUE(old->open()) << old->lastError().text.toStdString();
+    EXPECT_EQ(column(*old, "BAKIYE"), QList<double>({-40, -100}));
+
+    CreateLedgerSchema();
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM QKPM_CARIISLEM WHERE KAYITID = ?"), {payment})
+            .toInt(),
+        2)
+        << "the movement on both of its accounts";
+    auto upgraded = statementOf(m_member);
+    ASSERT_TRUE(upgraded->open());
+    EXPECT_EQ(upgraded->keyFields(), StatementKey);
+    EXPECT_EQ(column(*upgraded, "BAKIYE"), QList<double>({-40, -100}));
+    if (postgres) {
+        auto indexed = [this](const char *name) {
+            return scalar(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?"),
+                          {QString::fromLatin1(name)})
+                .toInt();
+        };
+        EXPECT_EQ(indexed("ix_cariisl_cariid_sira"), 1);
+        EXPECT_EQ(indexed("ix_cariisl_cariid"), 0);
+    }
 }
 
 TEST_P(LedgerTest, SqlFunctionsRoundMoneyAndNameMonths)
