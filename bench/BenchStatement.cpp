@@ -217,6 +217,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
         }
         TFDM fdm;
         TVorlindDB &db = *sdm.DB;
+        // Loading millions of rows takes longer than a statement of the program may.
+        db.commandTimeout = 3600;
         QElapsedTimer load;
         load.start();
         ok = addStatement(db) && addOtherMovements(db, 1, 1000000 - kMovements);
