@@ -1,4 +1,5 @@
 #include "business/DataModule.h"
+#include "business/ui/ContractForms.h"
 #include "business/ui/CurrencyCommands.h"
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     TFDM fdm;
     RegisterStandardFormCommands();
     RegisterMemberForms();
+    RegisterContractForms();
     RegisterCurrencyCommands();
     RegisterReportWindows();
     TFMain window;

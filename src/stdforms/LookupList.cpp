@@ -37,8 +37,8 @@ std::shared_ptr<LookupList> LookupList::OnServer(const QString &source, const QS
 
 std::shared_ptr<LookupList> LookupList::Fixed(const QList<std::pair<QVariant, QString>> &rows)
 {
-    auto list = std::make_shared<LookupList>(QString(), QStringLiteral("KEY"),
-                                             QStringLiteral("TEXT"));
+    auto list
+        = std::make_shared<LookupList>(QString(), QStringLiteral("KEY"), QStringLiteral("TEXT"));
     QList<QVariant> keys;
     QStringList texts;
     for (const auto &[key, text] : rows) {
@@ -245,11 +245,11 @@ bool LookupList::search(const QString &typed, int limit)
             binds = {QLatin1Char('%') + text + QLatin1Char('%')};
         }
     }
-    const QString sql = QStringLiteral("SELECT %1%2, %3 FROM %4%5 ORDER BY %3%6")
-                            .arg(dialect.topClause(limit), m_keyField, m_textField, m_source,
-                                 condition.isEmpty() ? QString()
-                                                     : QStringLiteral(" WHERE ") + condition,
-                                 dialect.limitClause(limit));
+    const QString sql
+        = QStringLiteral("SELECT %1%2, %3 FROM %4%5 ORDER BY %6%7")
+              .arg(dialect.topClause(limit), m_keyField, m_textField, m_source,
+                   condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition,
+                   dialect.turkishOrder(m_textField), dialect.limitClause(limit));
     SqlQuery query(*connection);
     if (!query.exec(sql, binds)) {
         ReportError(query.failure().text);

@@ -29,13 +29,12 @@ public:
                TVorlindDB *connection = nullptr);
 
     // How a typed text finds rows: a condition with "?" placeholders and their values.
-    using SearchFilter = std::function<std::pair<QString, QVariantList>(
-        const SqlDialect &dialect, const QString &typed)>;
+    using SearchFilter = std::function<std::pair<QString, QVariantList>(const SqlDialect &dialect,
+                                                                        const QString &typed)>;
     // `source`: a table or view name; `keyField` and `textField`: its columns. Without a
     // filter, the text column contains the typed text, case not minded.
     static std::shared_ptr<LookupList> OnServer(const QString &source, const QString &keyField,
-                                                const QString &textField,
-                                                SearchFilter filter = {},
+                                                const QString &textField, SearchFilter filter = {},
                                                 TVorlindDB *connection = nullptr);
     // A fixed list of keys and their texts ("PEŞİN", "TAKSİTLİ").
     static std::shared_ptr<LookupList> Fixed(const QList<std::pair<QVariant, QString>> &rows);

@@ -199,7 +199,8 @@ public:
     void AEkleExecute();
     void AYenileExecute();
     void AGorExecute();
-    void ASilExecute();
+    // Deletes the selected rows (asked first) in one transaction.
+    virtual void ASilExecute();
     void ASecExecute();
     void ACogaltExecute();
     void KapatExecute();
