@@ -73,7 +73,10 @@ public:
         const bool inserting = ds.state() == TDDSet::State::Insert;
         const auto changed = [&ds, inserting](const QString &name) {
             const TField *f = ds.fieldByName(name);
-            return inserting || !SameFieldValue(f->value(), f->oldValue(), f->kind());
+            // (an empty number is saved as 0: that is no change)
+            const QVariant before
+                = f->oldValue().isNull() && f->isNumeric() ? QVariant(0) : f->oldValue();
+            return inserting || !SameFieldValue(f->value(), before, f->kind());
         };
         const auto checkedValue = [&ds, &changed](const QString &name) {
             // Rows written before these rules are checked only on the values changed.
