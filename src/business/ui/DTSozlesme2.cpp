@@ -4,6 +4,7 @@
 #include "business/ui/FieldProblemMark.h"
 #include "business/ui/ListSearchBox.h"
 #include "core/SDM.h"
+#include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
 #include <QPushButton>
@@ -57,6 +58,13 @@ TFDTSozlesme2::TFDTSozlesme2(QWidget *parent)
     m_staff = LookupList::OnServer(QStringLiteral("VW_DTPERSONELLOOKUP"), QStringLiteral("ID"),
                                    QStringLiteral("ADSOYAD"),
                                    FoldedLookupSearch(QStringLiteral("ADSOYAD")));
+    // Shared by the list and the record page.
+    m_statuses = std::make_shared<LookupList>(
+        QStringLiteral("SELECT DURUMID, DURUM FROM DTKONTRATDURUM ORDER BY DURUMID DESC"),
+        QStringLiteral("DURUMID"), QStringLiteral("DURUM"));
+    m_types = std::make_shared<LookupList>(QStringLiteral("SELECT ID, ADI FROM DTODATIP ORDER BY ")
+                                               + TurkishOrder(QStringLiteral("ADI")),
+                                           QStringLiteral("ID"), QStringLiteral("ADI"));
 
     ContractRecordOptions rules;
     rules.refuse
@@ -109,24 +117,19 @@ TFDTSozlesme2::TFDTSozlesme2(QWidget *parent)
 
 void TFDTSozlesme2::buildList()
 {
-    const auto statuses
-        = std::make_shared<LookupList>(QStringLiteral("SELECT DURUMID, DURUM FROM DTKONTRATDURUM"),
-                                       QStringLiteral("DURUMID"), QStringLiteral("DURUM"));
-    const auto types = std::make_shared<LookupList>(QStringLiteral("SELECT ID, ADI FROM DTODATIP"),
-                                                    QStringLiteral("ID"), QStringLiteral("ADI"));
     DBG->setColumns(
         {GridColumn::text(QStringLiteral("KONTRATID"), QStringLiteral("Kontrat ID"), 75),
          GridColumn::text(QStringLiteral("KONTRATNO"), QStringLiteral("Sözleşme No"), 95),
          GridColumn::date(QStringLiteral("KONTRATTARIH"), QStringLiteral("Sözleşme Tarihi")),
          GridColumn::lookupOf(QStringLiteral("UYEID"), QStringLiteral("Üye Bilgi"), m_members, 250),
          GridColumn::lookupOf(QStringLiteral("SATICIID"), QStringLiteral("Satan"), m_staff, 200),
-         GridColumn::lookupOf(QStringLiteral("DTODATIPID"), QStringLiteral("DevreMülk"), types,
+         GridColumn::lookupOf(QStringLiteral("DTODATIPID"), QStringLiteral("DevreMülk"), m_types,
                               120),
          GridColumn::text(QStringLiteral("ODANO"), QStringLiteral("Oda No"), 65),
          GridColumn::number(QStringLiteral("SATISFIYAT"), QStringLiteral("Satış Fiyatı"),
                             QStringLiteral("###,###.##"), 100),
          GridColumn::text(QStringLiteral("SATISDOVIZ"), QStringLiteral("Döviz"), 50),
-         GridColumn::lookupOf(QStringLiteral("DURUMID"), QStringLiteral("Durumu"), statuses, 100),
+         GridColumn::lookupOf(QStringLiteral("DURUMID"), QStringLiteral("Durumu"), m_statuses, 100),
          GridColumn::text(QStringLiteral("DOSYANO"), QStringLiteral("Dosya No"), 90),
          GridColumn::text(QStringLiteral("FATID"), QStringLiteral("Fat ID"), 65),
          GridColumn::text(QStringLiteral("VEKALETNO"), QStringLiteral("Vekalet No"), 90),

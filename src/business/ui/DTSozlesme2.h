@@ -79,4 +79,6 @@ private:
     FieldProblemMark *m_mark;
     std::shared_ptr<LookupList> m_members;
     std::shared_ptr<LookupList> m_staff;
+    std::shared_ptr<LookupList> m_statuses;
+    std::shared_ptr<LookupList> m_types;
 };

@@ -58,6 +58,8 @@ TDBEdit *readOnlyEditor(TDBEdit *edit)
     QObject::disconnect(edit->link(), &FieldLink::writableChanged, nullptr, nullptr);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::ClickFocus);
+    for (QAction *action : edit->actions()) // a date's calendar
+        action->setVisible(false);
     return edit;
 }
 
@@ -116,13 +118,9 @@ QWidget *TFDTSozlesme2::buildContractTab()
     RecordGroup contract(this, tab, QStringLiteral("Kontrat Bilgileri"),
                          QStringLiteral("GBKontratBilgileri"), 2);
     contract.add(QStringLiteral("Kontrat No"), {contract.text(QStringLiteral("KONTRATNO"))});
-    contract.add(
-        QStringLiteral("Statü"),
-        {contract.lookup(QStringLiteral("LDURUM"), QStringLiteral("DURUMID"),
-                         contractList(QStringLiteral("SELECT DURUMID, DURUM FROM "
-                                                     "DTKONTRATDURUM ORDER BY DURUMID DESC"),
-                                      QStringLiteral("DURUMID"), QStringLiteral("DURUM")),
-                         QStringLiteral("Statü"))});
+    contract.add(QStringLiteral("Statü"),
+                 {contract.lookup(QStringLiteral("LDURUM"), QStringLiteral("DURUMID"), m_statuses,
+                                  QStringLiteral("Statü"))});
     contract.add(QStringLiteral("Tarihi"), {contract.date(QStringLiteral("KONTRATTARIH"))});
     contract.nextColumn();
     BtnSaticiSec = new QToolButton(tab);
@@ -143,10 +141,7 @@ QWidget *TFDTSozlesme2::buildContractTab()
     RecordGroup sale(this, tab, QStringLiteral("Satış Bilgileri"),
                      QStringLiteral("GBSatisBilgileri"), 2);
     sale.add(QStringLiteral("Devre Mülk Tipi"),
-             {sale.lookup(QStringLiteral("LDTODATIP"), QStringLiteral("DTODATIPID"),
-                          contractList(QStringLiteral("SELECT ID, ADI FROM DTODATIP ORDER BY ")
-                                           + TurkishOrder(QStringLiteral("ADI")),
-                                       QStringLiteral("ID"), QStringLiteral("ADI")),
+             {sale.lookup(QStringLiteral("LDTODATIP"), QStringLiteral("DTODATIPID"), m_types,
                           QStringLiteral("Devre Mülk Tipi"))});
     sale.add(QStringLiteral("Satış Şekli"),
              {sale.lookup(
