@@ -74,9 +74,10 @@ public:
         const auto changed = [&ds, inserting](const QString &name) {
             const TField *f = ds.fieldByName(name);
             // (an empty number is saved as 0: that is no change)
-            const QVariant before
-                = f->oldValue().isNull() && f->isNumeric() ? QVariant(0) : f->oldValue();
-            return inserting || !SameFieldValue(f->value(), before, f->kind());
+            const auto held = [f](const QVariant &value) {
+                return value.isNull() && f->isNumeric() ? QVariant(0) : value;
+            };
+            return inserting || !SameFieldValue(held(f->value()), held(f->oldValue()), f->kind());
         };
         const auto checkedValue = [&ds, &changed](const QString &name) {
             // Rows written before these rules are checked only on the values changed.
