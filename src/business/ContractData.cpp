@@ -63,18 +63,16 @@ QString checkFailedText(const QString &error)
 QString accountActivity(TVorlindDB &db, const QVariant &memberId, const QString &invoiceText,
                         const QString &movementsText)
 {
-    const Lookup invoices
-        = accountHasRows(db, QStringLiteral("FATURA"), QStringLiteral("FATID"), memberId);
-    if (!invoices.ok)
-        return checkFailedText(invoices.error);
-    if (invoices.found)
-        return invoiceText;
-    const Lookup movements
-        = accountHasRows(db, QStringLiteral("CARIISL"), QStringLiteral("CARIISLID"), memberId);
-    if (!movements.ok)
-        return checkFailedText(movements.error);
-    if (movements.found)
-        return movementsText;
+    const QList<std::tuple<QString, QString, QString>> checks{
+        {QStringLiteral("FATURA"), QStringLiteral("FATID"), invoiceText},
+        {QStringLiteral("CARIISL"), QStringLiteral("CARIISLID"), movementsText}};
+    for (const auto &[table, key, refusal] : checks) {
+        const Lookup rows = accountHasRows(db, table, key, memberId);
+        if (!rows.ok)
+            return checkFailedText(rows.error);
+        if (rows.found)
+            return refusal;
+    }
     return {};
 }
 

@@ -40,12 +40,8 @@ int IssueContractInvoice(TDDSet &contracts)
     request.branchId = StandardBranchId;
     request.today = QDate::currentDate();
 
-    TSaveTransaction save(*db);
-    if (!save.ok())
-        throw EException(TranslateText(QStringLiteral("Veritabanı işlemi başlatılamadı")));
-    save.enlist(contracts);
     const bool wasEditing = contracts.state() != TDDSet::State::Browse;
-    try {
+    RunSaveTransaction(*db, {&contracts}, [&] {
         const SaleInvoice invoice = WriteSaleInvoice(*db, request);
         if (!invoice.ok())
             throw EException(TranslateText(QStringLiteral("Fatura yazılamadı: ")) + invoice.error);
@@ -54,12 +50,7 @@ int IssueContractInvoice(TDDSet &contracts)
         contracts.setValue(QStringLiteral("FATID"), invoice.invoiceId);
         if (!contracts.post())
             throw EException(contracts.lastError().text);
-        if (!save.commit())
-            throw EException(TranslateText(QStringLiteral("Fatura kaydı tamamlanamadı (COMMIT)")));
-    } catch (...) {
-        save.rollback();
-        throw;
-    }
+    });
     // A contract that was being edited stays in edit.
     if (wasEditing)
         contracts.edit();

@@ -7,6 +7,7 @@
 #include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -62,9 +63,7 @@ TFDTSozlesme2::TFDTSozlesme2(QWidget *parent)
     m_statuses = std::make_shared<LookupList>(
         QStringLiteral("SELECT DURUMID, DURUM FROM DTKONTRATDURUM ORDER BY DURUMID DESC"),
         QStringLiteral("DURUMID"), QStringLiteral("DURUM"));
-    m_types = std::make_shared<LookupList>(QStringLiteral("SELECT ID, ADI FROM DTODATIP ORDER BY ")
-                                               + TurkishOrder(QStringLiteral("ADI")),
-                                           QStringLiteral("ID"), QStringLiteral("ADI"));
+    m_types = ByName(QStringLiteral("DTODATIP"), QStringLiteral("ID"), QStringLiteral("ADI"));
 
     ContractRecordOptions rules;
     rules.refuse
@@ -82,20 +81,17 @@ TFDTSozlesme2::TFDTSozlesme2(QWidget *parent)
     buildList();
     buildRecordPage();
 
-    connect(BtnUyeSec, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { UyeSecExecute(); }); });
-    connect(BtnKartAc, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { KartAcExecute(); }); });
-    connect(BtnSaticiSec, &QToolButton::clicked, this,
-            [this] { runGuarded([this] { SaticiSecExecute(); }); });
-    connect(BtnOdaSec, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { OdaSecExecute(); }); });
-    connect(BtnFaturaKes, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { FaturaKesExecute(); }); });
-    connect(BtnBakiye, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { BakiyeExecute(); }); });
-    connect(BtnEkstre, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { EkstreExecute(); }); });
+    const auto bind = [this](QAbstractButton *button, void (TFDTSozlesme2::*work)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, work] { runGuarded([this, work] { (this->*work)(); }); });
+    };
+    bind(BtnUyeSec, &TFDTSozlesme2::UyeSecExecute);
+    bind(BtnKartAc, &TFDTSozlesme2::KartAcExecute);
+    bind(BtnSaticiSec, &TFDTSozlesme2::SaticiSecExecute);
+    bind(BtnOdaSec, &TFDTSozlesme2::OdaSecExecute);
+    bind(BtnFaturaKes, &TFDTSozlesme2::FaturaKesExecute);
+    bind(BtnBakiye, &TFDTSozlesme2::BakiyeExecute);
+    bind(BtnEkstre, &TFDTSozlesme2::EkstreExecute);
     connect(BtnOdaAnaliz, &QPushButton::clicked, this, [this] {
         runGuarded([] { OpenFormWithRights(QStringLiteral("TFOdaHaftalikAnaliz"), 0); });
     });
@@ -145,6 +141,15 @@ void TFDTSozlesme2::buildList()
                           {QStringLiteral("KONTRATNO"), QStringLiteral("DOSYANO"),
                            QStringLiteral("ODANO"), QStringLiteral("VEKALETNO")},
                           QStringLiteral("Sözleşme no, dosya no, oda no"));
+}
+
+std::shared_ptr<LookupList> TFDTSozlesme2::ByName(const QString &source, const QString &key,
+                                                  const QString &text)
+{
+    return std::make_shared<LookupList>(
+        QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY ").arg(key, text, source)
+            + TurkishOrder(text),
+        key, text);
 }
 
 TVorlindDB &TFDTSozlesme2::connection() const

@@ -62,6 +62,13 @@ public:
     FieldProblemMark *problemMark() const { return m_mark; }
 
 private:
+    // The rows of a small table (or of a filtered one: "ACENTA WHERE ...") by their name, in
+    // Turkish order.
+    static std::shared_ptr<LookupList> ByName(const QString &source, const QString &key,
+                                              const QString &text);
+    // A key chosen on another form goes into `field` (the record is edited); false when there
+    // was none or the record cannot be edited.
+    bool chooseInto(const QString &field, const QString &key);
     void buildList();
     void buildRecordPage();
     QWidget *buildContractTab();

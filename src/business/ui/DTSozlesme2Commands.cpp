@@ -65,11 +65,7 @@ void TFDTSozlesme2::UyeSecExecute()
     TVorlindDB &db = connection();
     const QVariant member = chosen.toInt();
     const bool browsing = !dsDBG->isEditing();
-    TSaveTransaction save(db);
-    if (!save.ok())
-        throw EException(TranslateText(QStringLiteral("Veritabanı işlemi başlatılamadı")));
-    save.enlist(*tDBG);
-    try {
+    RunSaveTransaction(db, {tDBG}, [&] {
         if (!IsMarkedMember(db, member)) {
             if (!AskConfirm(TranslateText(QStringLiteral(
                     "Seçilen Kişi Derev Ozira Üyesi olarak işaretlenektir. Emin misiniz?"))))
@@ -79,21 +75,14 @@ void TFDTSozlesme2::UyeSecExecute()
             if (!MarkAsMember(db, member, &error))
                 throw EException(error);
         }
-        if (!editRecord()) {
-            save.rollback();
-            return;
-        }
+        if (!editRecord())
+            throw EAbort();
         tDBG->setValue(QStringLiteral("UYEID"), member);
         // A contract that was only shown is saved with its member at once; one being typed is
         // saved with the rest.
         if (browsing && !tDBG->post())
             throw EException(tDBG->lastError().text);
-        if (!save.commit())
-            throw EException(TranslateText(QStringLiteral("Kayıt tamamlanamadı (COMMIT)")));
-    } catch (...) {
-        save.rollback();
-        throw;
-    }
+    });
     if (browsing)
         editRecord();
 }
@@ -115,21 +104,27 @@ void TFDTSozlesme2::KartAcExecute()
         tDBG->setValue(QStringLiteral("UYEID"), chosen.toInt());
 }
 
+bool TFDTSozlesme2::chooseInto(const QString &field, const QString &key)
+{
+    if (key.isEmpty() || !editRecord())
+        return false;
+    tDBG->setValue(field, key);
+    return true;
+}
+
 void TFDTSozlesme2::SaticiSecExecute()
 {
-    const int result = SelectFromStdForm(QStringLiteral("TFDTPersonel"));
-    const QString chosen = SelectedValue.trimmed();
+    const bool chosen = SelectFromStdForm(QStringLiteral("TFDTPersonel")) == 99;
+    const QString key = SelectedValue.trimmed();
     namesChanged(QStringLiteral("SATICI"));
-    if (result == 99 && !chosen.isEmpty() && editRecord())
-        tDBG->setValue(QStringLiteral("SATICIID"), chosen.toInt());
+    if (chosen)
+        chooseInto(QStringLiteral("SATICIID"), key);
 }
 
 void TFDTSozlesme2::OdaSecExecute()
 {
-    const int result = SelectFromStdForm(QStringLiteral("TFDTODADURUM"));
-    const QString chosen = SelectedValue.trimmed();
-    if (result == 99 && !chosen.isEmpty() && editRecord())
-        tDBG->setValue(QStringLiteral("ODANO"), chosen);
+    if (SelectFromStdForm(QStringLiteral("TFDTODADURUM")) == 99)
+        chooseInto(QStringLiteral("ODANO"), SelectedValue.trimmed());
 }
 
 void TFDTSozlesme2::FaturaKesExecute()

@@ -21,12 +21,6 @@
 
 namespace {
 
-std::shared_ptr<LookupList> contractList(const QString &sql, const QString &key,
-                                         const QString &text)
-{
-    return std::make_shared<LookupList>(sql, key, text);
-}
-
 // Texts of a column of a small table, distinct and ordered (pick lists of the rooms).
 QStringList distinctRoomValues(const QString &column)
 {
@@ -148,11 +142,10 @@ QWidget *TFDTSozlesme2::buildContractTab()
                  QStringLiteral("TAKSITSAYI"), QStringLiteral("TAKSITSAYI"),
                  LookupList::Fixed({{0, QStringLiteral("PEŞİN")}, {1, QStringLiteral("TAKSİTLİ")}}),
                  QStringLiteral("Satış Şekli"))});
-    auto *currency
-        = sale.lookup(QStringLiteral("DOVIZL"), QStringLiteral("SATISDOVIZ"),
-                      contractList(QStringLiteral("SELECT KODU FROM DOVIZ ORDER BY KODU"),
-                                   QStringLiteral("KODU"), QStringLiteral("KODU")),
-                      QStringLiteral("Döviz Kodu"));
+    auto *currency = sale.lookup(
+        QStringLiteral("DOVIZL"), QStringLiteral("SATISDOVIZ"),
+        ByName(QStringLiteral("DOVIZ"), QStringLiteral("KODU"), QStringLiteral("KODU")),
+        QStringLiteral("Döviz Kodu"));
     currency->setMinimumWidth(70);
     currency->setFixedWidth(80);
     sale.add(QStringLiteral("Satış Fiyatı"), {sale.money(QStringLiteral("SATISFIYAT")), currency});
@@ -209,10 +202,8 @@ QWidget *TFDTSozlesme2::buildContractTab()
                          QStringLiteral("GBPrimKategorisi"));
     category.add(QStringLiteral("Kategori Adı"),
                  {category.lookup(QStringLiteral("LPRIMKATEGORI"), QStringLiteral("PRIMKATEGORIID"),
-                                  contractList(QStringLiteral("SELECT ID, ADI FROM DTPRIMKATEGORI "
-                                                              "ORDER BY ")
-                                                   + TurkishOrder(QStringLiteral("ADI")),
-                                               QStringLiteral("ID"), QStringLiteral("ADI")),
+                                  ByName(QStringLiteral("DTPRIMKATEGORI"), QStringLiteral("ID"),
+                                         QStringLiteral("ADI")),
                                   QStringLiteral("Kategori Adı"))});
     layout->addWidget(category.box(), 1, 1, Qt::AlignTop);
 
@@ -239,11 +230,8 @@ void TFDTSozlesme2::buildPlanGrid(QWidget *parent)
     PlanGrid = new DataGrid(parent);
     PlanGrid->setObjectName(QStringLiteral("PlanGrid"));
     PlanGrid->setDataSet(tPlan);
-    const auto accounts = contractList(
-        QStringLiteral("SELECT CARIID, UNVANI FROM KPM_CARI WHERE TIP IN ('KASA','BANKA') "
-                       "ORDER BY ")
-            + TurkishOrder(QStringLiteral("UNVANI")),
-        QStringLiteral("CARIID"), QStringLiteral("UNVANI"));
+    const auto accounts = ByName(QStringLiteral("KPM_CARI WHERE TIP IN ('KASA','BANKA')"),
+                                 QStringLiteral("CARIID"), QStringLiteral("UNVANI"));
     PlanGrid->setColumns(
         {GridColumn::lookupOf(
              QStringLiteral("TURU"), QStringLiteral("Türü"),
@@ -296,14 +284,11 @@ QWidget *TFDTSozlesme2::buildDetailTab()
     layout->addWidget(club.box(), 1, 0);
 
     RecordGroup agency(this, tab, QStringLiteral("Satan Acentanın"), QStringLiteral("GBAcenta"));
-    agency.add(
-        QStringLiteral("Ünvanı"),
-        {agency.lookup(QStringLiteral("ACENTAUNVANI"), QStringLiteral("ACENTAID"),
-                       contractList(QStringLiteral("SELECT ACENTAID, UNVANI FROM ACENTA WHERE "
-                                                   "DEREVOZIRA=1 ORDER BY ")
-                                        + TurkishOrder(QStringLiteral("UNVANI")),
-                                    QStringLiteral("ACENTAID"), QStringLiteral("UNVANI")),
-                       QStringLiteral("Acenta Ünvanı"))});
+    agency.add(QStringLiteral("Ünvanı"),
+               {agency.lookup(QStringLiteral("ACENTAUNVANI"), QStringLiteral("ACENTAID"),
+                              ByName(QStringLiteral("ACENTA WHERE DEREVOZIRA=1"),
+                                     QStringLiteral("ACENTAID"), QStringLiteral("UNVANI")),
+                              QStringLiteral("Acenta Ünvanı"))});
     agency.add(QStringLiteral("Komisyon  %"),
                {agency.number(QStringLiteral("ACKOMORAN"), QStringLiteral("Acenta Kom%"))});
     agency.add(QStringLiteral("Kom.Tutar"),
