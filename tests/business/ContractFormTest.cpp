@@ -416,4 +416,61 @@ TEST_P(ContractFormTest, MembersStaffAndTheMainWindowOpenTheContracts)
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
 }
 
+TEST_P(ContractFormTest, TheStatementAndTheSettingsOpenOnTheirFormsFiltered)
+{
+    addSale(1, kAyse);
+    RegisterStdFormClasses();
+    // The statement form of another part, stood in for by a list of the account's movements.
+    RegisterFormClass(QStringLiteral("TFCARIDETAY"), [] {
+        auto *statement = new TFStdDev;
+        statement->tDBG->eTableName = QStringLiteral("CARIISL");
+        return static_cast<QWidget *>(statement);
+    });
+    addMovement(accountOf(kAyse), 1, 100, 0);
+    addMovement(accountOf(kMehmet), 0, 200, 0);
+    ReadConfig(QStringLiteral("Derev Ozira Sozlesme"), QStringLiteral("Sozlesmeler Silinemez"),
+               QStringLiteral("1"));
+    WriteConfig(QStringLiteral("Başka"), QStringLiteral("Anahtar"), QStringLiteral("1"));
+    auto form = shown<TFDTSozlesme2>();
+    ASSERT_TRUE(form->BtnEkstre->isEnabled());
+    ASSERT_TRUE(form->tDBG->locate(QStringLiteral("KONTRATID"), 1));
+    QList<double> debits;
+    OnNextModal([&debits](QWidget *dialog) {
+        auto *statement = qobject_cast<TFStdDev *>(dialog);
+        ASSERT_NE(statement, nullptr);
+        TDDSet &ds = *statement->tDBG;
+        for (int row = 0; row < ds.recordCount(); ++row)
+            debits.append(
+                ds.rowValue(row, ds.fieldByName(QStringLiteral("BORC"))->index()).toDouble());
+        statement->close();
+    });
+    QTest::mouseClick(form->BtnEkstre, Qt::LeftButton);
+    RegisterFormClass(QStringLiteral("TFCARIDETAY"), {});
+    EXPECT_EQ(debits, QList<double>{100});
+
+    // The contract settings, behind the system password.
+    ASSERT_TRUE(WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                            QStringLiteral("gizli")));
+    m_prompts.texts = {QStringLiteral("yanlis")};
+    form->AFormCalismaParametreleri->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QStringList sections;
+    OnNextModal([&sections](QWidget *dialog) {
+        auto *settings = qobject_cast<TFStdDev *>(dialog);
+        ASSERT_NE(settings, nullptr);
+        TDDSet &ds = *settings->tDBG;
+        for (int row = 0; row < ds.recordCount(); ++row)
+            sections.append(
+                ds.rowValue(row, ds.fieldByName(QStringLiteral("SECTIONSTR"))->index()).toString());
+        settings->close();
+    });
+    m_prompts.texts = {QStringLiteral("gizli")};
+    form->AFormCalismaParametreleri->trigger();
+    ASSERT_FALSE(sections.isEmpty());
+    EXPECT_TRUE(sections.contains(QStringLiteral("Derev Ozira Sozlesme")));
+    for (const QString &section : std::as_const(sections))
+        EXPECT_TRUE(section.contains(QStringLiteral("Derev Ozira"))) << section.toStdString();
+    EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
+}
+
 INSTANTIATE_DB_TEST(ContractFormTest);
