@@ -1,10 +1,13 @@
 #include "LargeData.h"
 
+#include "core/SDM.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -98,4 +101,51 @@ int RunOnBenchBackends(
     else
         ok = run(true, server, folder.path()) && ok;
     return ok ? 0 : 1;
+}
+
+bool RunOnBenchDatabase(bool postgres, const QString &server, const QString &folder,
+                        const QString &name, const std::function<QString(TVorlindDB &)> &create,
+                        const std::function<void(const char *backend, TVorlindDB &)> &measure)
+{
+    const char *backend = postgres ? "PostgreSQL" : "SQLite";
+    {
+        TFSDM sdm;
+        sdm.DB->beforeConnect = nullptr;
+        QString error = OpenBenchDatabase(*sdm.DB, postgres, server, folder, name);
+        if (error.isEmpty())
+            error = create(*sdm.DB);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", backend, qPrintable(error));
+            return false;
+        }
+        measure(backend, *sdm.DB);
+        sdm.DB->close();
+    }
+    if (postgres)
+        DropBenchDatabase(server, name);
+    return true;
+}
+
+double MillisecondsOf(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+long MemoryKb(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }

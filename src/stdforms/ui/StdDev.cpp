@@ -344,6 +344,7 @@ void TFStdDev::buildActions()
     // parts install them (StdFormTools.h).
     for (QAction *a : {AYazdir, AListele, AFilitre, AKayitGecmisi, ADYazdir})
         InstallStdFormTool(this, a);
+    buildLanguageActions();
 }
 
 void TFStdDev::buildBars()
@@ -597,7 +598,8 @@ void TFStdDev::FormShow()
     }
     prunePages();
     Secildi = false;
-    Yetkilendirme(FSDM ? FSDM->UserG : QString(), windowTitle());
+    // Rights follow the designed caption, whatever language the form shows.
+    Yetkilendirme(FSDM ? FSDM->UserG : QString(), DesignText(this, windowTitle()));
     if (AP == 1) {
         dsDBG->AutoEdit = true;
         RecordShow();
