@@ -183,6 +183,7 @@ TEST_P(SessionLanguage, TheTranslationTableOpensOnTheFormsRowsAndTheFormShowsWha
     OnNextModal([](QWidget *dialog) {
         auto *editor = qobject_cast<TFLangSentD *>(dialog);
         ASSERT_NE(editor, nullptr);
+        SaveScreenshot(editor, QStringLiteral("editor_en"));
         TDDSet &rows = *editor->tDBG;
         EXPECT_EQ(rows.recordCount(), 10);
         for (int row = 0; row < rows.recordCount(); ++row) {

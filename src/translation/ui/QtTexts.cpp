@@ -18,8 +18,10 @@ void ApplyQtTextsLanguage(const QString &languageCode)
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
-    const QString code
-        = IsTurkishLanguage(languageCode) ? QStringLiteral("tr") : languageCode.trimmed().toLower();
+    // Turkish sessions take Qt's Turkish texts while ("Genel", "Formlarda Turkce Aktif") is on.
+    QString code = languageCode.trimmed().toLower();
+    if (IsTurkishLanguage(languageCode))
+        code = Startup.turkishGridTexts ? QStringLiteral("tr") : QStringLiteral("en");
     auto *current = app->findChild<QTranslator *>(kQtTexts, Qt::FindDirectChildrenOnly);
     if (current && current->property("languageCode").toString() == code)
         return;
