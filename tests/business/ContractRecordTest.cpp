@@ -17,6 +17,28 @@ protected:
         return scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = ?"), {name})
             .toInt();
     }
+    // "Fatura Kes" on the current contract: the invoice's id as text, or the stop's message.
+    static QString issueMessage(TDDSet &ds)
+    {
+        try {
+            return QString::number(IssueContractInvoice(ds));
+        } catch (const EException &e) {
+            return e.message();
+        }
+    }
+    // Every invoice line is refused by the database (or accepted again).
+    void refuseInvoiceLines(bool refuse)
+    {
+        const bool sqlite = backend() == DatabaseBackend::SQLite;
+        if (refuse)
+            exec(sqlite ? QStringLiteral("CREATE TRIGGER REFUSE_LINE BEFORE INSERT ON FATISL "
+                                         "BEGIN SELECT RAISE(ABORT, 'line refused'); END")
+                        : QStringLiteral("ALTER TABLE FATISL ADD CONSTRAINT REFUSE_LINE CHECK "
+                                         "(STOKID IS NULL)"));
+        else
+            exec(sqlite ? QStringLiteral("DROP TRIGGER REFUSE_LINE")
+                        : QStringLiteral("ALTER TABLE FATISL DROP CONSTRAINT REFUSE_LINE"));
+    }
 };
 
 TEST_P(ContractRecordTest, ANewContractIsDatedNumberedAndKeepsATypedNumber)
@@ -356,13 +378,7 @@ TEST_P(ContractRecordTest, TheSaleInvoiceIsWrittenWithItsLineItsTotalsAndTheCont
 
 TEST_P(ContractRecordTest, AnInvoiceThatCannotBeCompletedWritesNothing)
 {
-    const auto stop = [](TDDSet &ds) {
-        try {
-            return QString::number(IssueContractInvoice(ds));
-        } catch (const EException &e) {
-            return e.message();
-        }
-    };
+    const auto stop = [](TDDSet &ds) { return issueMessage(ds); };
     auto ds = contracts();
     // A member without an account, then no price: nothing asked, nothing written.
     newSale(*ds, kNoAccount);
@@ -402,6 +418,50 @@ TEST_P(ContractRecordTest, AnInvoiceThatCannotBeCompletedWritesNothing)
     EXPECT_EQ(ds->state(), TDDSet::State::Browse);
     EXPECT_TRUE(ds->value(QStringLiteral("FATID")).isNull());
     EXPECT_EQ(contractValue(id, QStringLiteral("FATID")).toInt(), 0);
+}
+
+TEST_P(ContractRecordTest, ARefusedInvoiceLineLeavesNoHeaderAndTheContractAsItWas)
+{
+    auto ds = contracts();
+    newSale(*ds);
+    ASSERT_EQ(postMessage(*ds), QString());
+    const int id = ds->value(QStringLiteral("KONTRATID")).toInt();
+    refuseInvoiceLines(true);
+
+    // Shown only: the header written before the refused line is undone with the counters.
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    EXPECT_TRUE(issueMessage(*ds).startsWith(QStringLiteral("Fatura yazılamadı: ")));
+    EXPECT_EQ(count(QStringLiteral("FATURA")), 0);
+    EXPECT_EQ(count(QStringLiteral("FATISL")), 0);
+    EXPECT_EQ(counterValue(QStringLiteral("Genel Fatura No")), 0);
+    EXPECT_EQ(counterValue(QStringLiteral("FATURA")), 0);
+    EXPECT_EQ(ds->state(), TDDSet::State::Browse);
+    EXPECT_TRUE(ds->value(QStringLiteral("FATID")).isNull());
+    EXPECT_TRUE(contractValue(id, QStringLiteral("FATID")).isNull());
+
+    // Being edited: it stays in edit with what was typed, and nothing of it is saved.
+    ASSERT_TRUE(ds->edit());
+    ds->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("yazılan"));
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    EXPECT_TRUE(issueMessage(*ds).startsWith(QStringLiteral("Fatura yazılamadı: ")));
+    EXPECT_EQ(count(QStringLiteral("FATURA")), 0);
+    EXPECT_EQ(ds->state(), TDDSet::State::Edit);
+    EXPECT_EQ(ds->value(QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("yazılan"));
+    EXPECT_TRUE(ds->value(QStringLiteral("FATID")).isNull());
+    EXPECT_TRUE(contractValue(id, QStringLiteral("ACIKLAMA")).isNull());
+
+    // Once lines are accepted the same contract is invoiced whole, with what was typed.
+    refuseInvoiceLines(false);
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    const int invoice = issueMessage(*ds).toInt();
+    ASSERT_GT(invoice, 0);
+    EXPECT_EQ(ds->state(), TDDSet::State::Edit);
+    EXPECT_EQ(contractValue(id, QStringLiteral("FATID")).toInt(), invoice);
+    EXPECT_EQ(contractValue(id, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("yazılan"));
+    EXPECT_EQ(count(QStringLiteral("FATISL"), QStringLiteral("FATID = ?"), {invoice}), 1);
+    EXPECT_DOUBLE_EQ(
+        scalar(QStringLiteral("SELECT GTOPLAM FROM FATURA WHERE FATID = ?"), {invoice}).toDouble(),
+        10800);
 }
 
 TEST_P(ContractRecordTest, TheBalanceCountsTheRealisedMovementsPlannedForTheContract)
