@@ -42,6 +42,19 @@ protected:
              {id, member, kSeller, kType, 10800, cancelled ? -1 : 0, cancelled,
               number.isEmpty() ? QStringLiteral("S%1").arg(10000 + id) : number});
     }
+    // The next modal window, a standard form, gives the values of `column` of its rows and
+    // is closed.
+    static void readColumnOfNextModal(const QString &column, QVariantList *values)
+    {
+        OnNextModal([column, values](QWidget *dialog) {
+            auto *opened = qobject_cast<TFStdDev *>(dialog);
+            ASSERT_NE(opened, nullptr);
+            TDDSet &ds = *opened->tDBG;
+            for (int row = 0; row < ds.recordCount(); ++row)
+                values->append(ds.rowValue(row, ds.fieldByName(column)->index()));
+            opened->close();
+        });
+    }
     // Grabs a window to $DEREVOZIRA_SCREENSHOTS/name.png when that folder is given.
     static void screenshot(QWidget *window, const QString &name)
     {
@@ -434,19 +447,12 @@ TEST_P(ContractFormTest, TheStatementAndTheSettingsOpenOnTheirFormsFiltered)
     auto form = shown<TFDTSozlesme2>();
     ASSERT_TRUE(form->BtnEkstre->isEnabled());
     ASSERT_TRUE(form->tDBG->locate(QStringLiteral("KONTRATID"), 1));
-    QList<double> debits;
-    OnNextModal([&debits](QWidget *dialog) {
-        auto *statement = qobject_cast<TFStdDev *>(dialog);
-        ASSERT_NE(statement, nullptr);
-        TDDSet &ds = *statement->tDBG;
-        for (int row = 0; row < ds.recordCount(); ++row)
-            debits.append(
-                ds.rowValue(row, ds.fieldByName(QStringLiteral("BORC"))->index()).toDouble());
-        statement->close();
-    });
+    QVariantList debits;
+    readColumnOfNextModal(QStringLiteral("BORC"), &debits);
     QTest::mouseClick(form->BtnEkstre, Qt::LeftButton);
     RegisterFormClass(QStringLiteral("TFCARIDETAY"), {});
-    EXPECT_EQ(debits, QList<double>{100});
+    ASSERT_EQ(debits.size(), 1);
+    EXPECT_DOUBLE_EQ(debits.first().toDouble(), 100);
 
     // The contract settings, behind the system password.
     ASSERT_TRUE(WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
@@ -454,18 +460,13 @@ TEST_P(ContractFormTest, TheStatementAndTheSettingsOpenOnTheirFormsFiltered)
     m_prompts.texts = {QStringLiteral("yanlis")};
     form->AFormCalismaParametreleri->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    QStringList sections;
-    OnNextModal([&sections](QWidget *dialog) {
-        auto *settings = qobject_cast<TFStdDev *>(dialog);
-        ASSERT_NE(settings, nullptr);
-        TDDSet &ds = *settings->tDBG;
-        for (int row = 0; row < ds.recordCount(); ++row)
-            sections.append(
-                ds.rowValue(row, ds.fieldByName(QStringLiteral("SECTIONSTR"))->index()).toString());
-        settings->close();
-    });
+    QVariantList read;
+    readColumnOfNextModal(QStringLiteral("SECTIONSTR"), &read);
     m_prompts.texts = {QStringLiteral("gizli")};
     form->AFormCalismaParametreleri->trigger();
+    QStringList sections;
+    for (const QVariant &section : std::as_const(read))
+        sections.append(section.toString());
     ASSERT_FALSE(sections.isEmpty());
     EXPECT_TRUE(sections.contains(QStringLiteral("Derev Ozira Sozlesme")));
     for (const QString &section : std::as_const(sections))

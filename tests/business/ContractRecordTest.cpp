@@ -4,8 +4,7 @@
 #include "business/ContractInvoice.h"
 #include "business/ContractRules.h"
 #include "core/settings/Config.h"
-
-#include <QThread>
+#include "support/AtOnce.h"
 
 #include <mutex>
 
@@ -87,45 +86,36 @@ TEST_P(ContractRecordTest, ContractsSavedFromTwoConnectionsAtOnceGetDifferentNum
     const ConnectionParams params = m_sdm->DB->params();
     std::mutex lock;
     QStringList numbers, files, errors;
-    QList<QThread *> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.append(QThread::create([&, t] {
-            TVorlindDB db(QStringLiteral("contracts-%1").arg(t));
-            db.setParams(params);
-            QStringList mine, myFiles, failures;
-            {
-                TDDSet ds;
-                ds.setConnection(&db);
-                ds.eTableName = QStringLiteral("DTKONTRAT2");
-                ContractRecordOptions options;
-                options.userId = [] { return QVariant(7); };
-                InstallContractRules(ds, options);
-                if (!ds.open())
-                    failures.append(ds.lastError().text);
-                for (int i = 0; i < kContracts && failures.isEmpty(); ++i) {
-                    ds.insert();
-                    ds.setValue(QStringLiteral("UYEID"), t == 0 ? kAyse : kMehmet);
-                    ds.setValue(QStringLiteral("DTODATIPID"), kType);
-                    const QString message = postMessage(ds);
-                    if (!message.isEmpty())
-                        failures.append(message);
-                    mine.append(ds.value(QStringLiteral("KONTRATNO")).toString());
-                    myFiles.append(ds.value(QStringLiteral("DOSYANO")).toString());
-                }
+    RunAtOnce(kThreads, [&](int t) {
+        TVorlindDB db(QStringLiteral("contracts-%1").arg(t));
+        db.setParams(params);
+        QStringList mine, myFiles, failures;
+        {
+            TDDSet ds;
+            ds.setConnection(&db);
+            ds.eTableName = QStringLiteral("DTKONTRAT2");
+            ContractRecordOptions options;
+            options.userId = [] { return QVariant(7); };
+            InstallContractRules(ds, options);
+            if (!ds.open())
+                failures.append(ds.lastError().text);
+            for (int i = 0; i < kContracts && failures.isEmpty(); ++i) {
+                ds.insert();
+                ds.setValue(QStringLiteral("UYEID"), t == 0 ? kAyse : kMehmet);
+                ds.setValue(QStringLiteral("DTODATIPID"), kType);
+                const QString message = postMessage(ds);
+                if (!message.isEmpty())
+                    failures.append(message);
+                mine.append(ds.value(QStringLiteral("KONTRATNO")).toString());
+                myFiles.append(ds.value(QStringLiteral("DOSYANO")).toString());
             }
-            db.close();
-            std::lock_guard<std::mutex> guard(lock);
-            numbers.append(mine);
-            files.append(myFiles);
-            errors.append(failures);
-        }));
-    }
-    for (QThread *thread : threads)
-        thread->start();
-    for (QThread *thread : threads) {
-        thread->wait();
-        delete thread;
-    }
+        }
+        db.close();
+        std::lock_guard<std::mutex> guard(lock);
+        numbers.append(mine);
+        files.append(myFiles);
+        errors.append(failures);
+    });
     ASSERT_TRUE(errors.isEmpty()) << errors.first().toStdString();
     EXPECT_EQ(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), kThreads * kContracts);
     EXPECT_EQ(QSet<QString>(files.cbegin(), files.cend()).size(), kThreads * kContracts);
@@ -335,11 +325,14 @@ TEST_P(ContractRecordTest, TheSaleInvoiceIsWrittenWithItsLineItsTotalsAndTheCont
         const int contract = ds->value(QStringLiteral("KONTRATID")).toInt();
         EXPECT_EQ(contractValue(contract, QStringLiteral("FATID")).toInt(), invoice);
 
-        const auto header = [&](const char *column) {
-            return scalar(
-                QStringLiteral("SELECT %1 FROM FATURA WHERE FATID = ?").arg(QLatin1String(column)),
-                {invoice});
+        // A column of the invoice's header (FATURA) or of its line (FATISL).
+        const auto stored = [&](const char *table, const char *column) {
+            return scalar(QStringLiteral("SELECT %1 FROM %2 WHERE FATID = ?")
+                              .arg(QLatin1String(column), QLatin1String(table)),
+                          {invoice});
         };
+        const auto header = [&](const char *column) { return stored("FATURA", column); };
+        const auto line = [&](const char *column) { return stored("FATISL", column); };
         EXPECT_DOUBLE_EQ(header("TOPLAM").toDouble(), c.net);
         EXPECT_DOUBLE_EQ(header("KDV").toDouble(), c.vat);
         EXPECT_DOUBLE_EQ(header("GTOPLAM").toDouble(), c.price);
@@ -351,11 +344,6 @@ TEST_P(ContractRecordTest, TheSaleInvoiceIsWrittenWithItsLineItsTotalsAndTheCont
         EXPECT_EQ(header("UNVANI").toString(), QStringLiteral("Ayşe Işık ()"));
         EXPECT_EQ(header("ACIKLAMA").toString(), QStringLiteral("Ayşe Işık () SATIŞ BEDELI"));
         EXPECT_EQ(count(QStringLiteral("FATISL"), QStringLiteral("FATID = ?"), {invoice}), 1);
-        const auto line = [&](const char *column) {
-            return scalar(
-                QStringLiteral("SELECT %1 FROM FATISL WHERE FATID = ?").arg(QLatin1String(column)),
-                {invoice});
-        };
         EXPECT_DOUBLE_EQ(line("BFIYAT").toDouble(), c.net);
         EXPECT_DOUBLE_EQ(line("ARATOPLAM").toDouble(), c.net);
         EXPECT_DOUBLE_EQ(line("KDV").toDouble(), 8);
