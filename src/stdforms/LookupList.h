@@ -17,6 +17,7 @@ public:
     LookupList(const QString &sql, const QString &keyField, const QString &textField,
                TVorlindDB *connection = nullptr);
 
+    const QString &sql() const { return m_sql; }
     const QString &keyField() const { return m_keyField; }
     const QString &textField() const { return m_textField; }
 

@@ -7,7 +7,9 @@
 #include "core/dataset/TableFromFields.h"
 #include "core/db/Statements.h"
 #include "core/db/WaitCursor.h"
+#include "stdforms/ui/DateBox.h"
 #include "stdforms/ui/DialogLook.h"
+#include "stdforms/ui/GridFilterBox.h"
 #include "stdforms/ui/StdFormTools.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -186,13 +190,19 @@ void TFStdDev::buildViews()
     QVBoxLayout *gridLayout = column(cxStdGrid, 0, 0);
     DBG = new DataGrid(cxStdGrid);
     DBG->setDataSet(tDBG);
+    DBG->setFilterRowVisible(true);
     gridLayout->addWidget(DBG);
     panel2Layout->addWidget(cxStdGrid);
+    GFilterBox = new GridFilterBox(DBG, Panel2);
+    panel2Layout->addWidget(GFilterBox);
     panel1Layout->addWidget(Panel2, 1);
     TabG = new QTabBar(Panel1);
     TabG->setObjectName(QStringLiteral("TabG"));
     TabG->setShape(QTabBar::RoundedSouth);
+    TabG->setExpanding(false);
     TabG->hide();
+    connect(TabG, &QTabBar::currentChanged, this,
+            [this](int index) { runGuarded([this, index] { TabGChange(index); }); });
     panel1Layout->addWidget(TabG);
     GBAlt = new QGroupBox(Panel1);
     GBAlt->setObjectName(QStringLiteral("GBAlt"));
@@ -314,7 +324,23 @@ void TFStdDev::buildActions()
     bind(AKaydet, &TFStdDev::AKaydetExecute);
     bind(ADgeri, &TFStdDev::ADgeriExecute);
     bind(btnKaydetYeni, &TFStdDev::KaydetYeniExecute);
-    bind(AFilitre, &TFStdDev::Filitrele);
+    connect(AFilitre, &QAction::triggered, this, [this] {
+        runGuarded([this] {
+            // On the detail view the detail is read again.
+            if (currentView() == 2 && tDetay)
+                tDetay->CloseOpen();
+            else
+                Filitrele();
+        });
+    });
+    AGFilitre = action(QStringLiteral("AGFilitre"), QStringLiteral("Ek Filitre"),
+                       QStringLiteral("edit-find"));
+    AGFilitre->setCheckable(true);
+    AGFilitre->setToolTip(QStringLiteral("Süzgeç çubuğunu her zaman gösterir"));
+    connect(AGFilitre, &QAction::toggled, this,
+            [this](bool on) { GFilterBox->setAlwaysShown(on); });
+    connect(DBG, &DataGrid::filterChanged, this,
+            [this] { runGuarded([this] { GridFilterChanged(); }); });
     for (QAction *a : {AIlkKayit, AOnceki, ASonraki, ASonKayit}) {
         connect(a, &QAction::triggered, this, [this, a] {
             if (a->isEnabled())
@@ -342,7 +368,7 @@ void TFStdDev::buildActions()
     });
     // Actions whose windows belong to later parts of the program stay hidden until those
     // parts install them (StdFormTools.h).
-    for (QAction *a : {AYazdir, AListele, AFilitre, AKayitGecmisi, ADYazdir})
+    for (QAction *a : {AYazdir, AListele, AKayitGecmisi, ADYazdir})
         InstallStdFormTool(this, a);
 }
 
@@ -397,13 +423,15 @@ void TFStdDev::buildBars()
         button->setPopupMode(QToolButton::InstantPopup);
     QAction *toolsGroup = BMBarSmlStd->addSeparator();
     BMBarSmlStd->addActions({AKaydet, btnKaydetYeni, Kapat});
+    buildDesignActions();
     AddStdFormToolsMenu(this, pMnuAraclar, araclar);
     // Groups whose actions are all hidden leave no empty separator behind.
     printGroup->setVisible(AYazdir->isVisible() || AListele->isVisible());
     toolsGroup->setVisible(araclar->isVisible());
 
+    buildBranchBox();
     PStdT = panel(QStringLiteral("PStdT"), this);
-    PStdT->hide();
+    buildDateBar();
 
     BMBarDBNav = new QToolBar(QStringLiteral("Gezgin"), this);
     BMBarDBNav->setObjectName(QStringLiteral("BMBarDBNav"));
@@ -419,6 +447,8 @@ void TFStdDev::buildBars()
     BMBarDBNav->addActions({ASonraki, ASonKayit});
     BMBarDBNav->addSeparator();
     BMBarDBNav->addActions({ADgeri, ARecSatirSil});
+    BMBarDBNav->addSeparator();
+    BMBarDBNav->addAction(AGFilitre);
 
     SBar = new QStatusBar(this);
     SBar->setObjectName(QStringLiteral("SBar"));
@@ -582,6 +612,10 @@ void TFStdDev::showEvent(QShowEvent *event)
 
 void TFStdDev::FormShow()
 {
+    ReadFormValues();
+    applyInitialDateRange();
+    fillTabs();
+    BESubeler->setText(BranchList);
     if (CTSG.isEmpty())
         CTSG = windowTitle();
     if (CTSR.isEmpty())
@@ -593,8 +627,10 @@ void TFStdDev::FormShow()
     ZorunluAlanlar = SplitMandatoryFields(ZorunluAlan);
     if (!tGrid->isActive() && (!tGrid->eTableName.isEmpty() || !tGrid->commandText().isEmpty())) {
         WaitCursor wait;
-        openList();
+        // A list that cannot be read is said; the form still opens.
+        runGuarded([this] { openList(); });
     }
+    restoreColumnLayouts();
     prunePages();
     Secildi = false;
     Yetkilendirme(FSDM ? FSDM->UserG : QString(), windowTitle());
@@ -619,30 +655,6 @@ void TFStdDev::openList()
     Filitrele();
 }
 
-void TFStdDev::Filitrele()
-{
-    if (!tGrid->checkBrowseMode())
-        throw EException(QStringLiteral("Kayıt yapılamadı : ") + tGrid->lastError().text);
-    tGrid->close();
-    if (!tGrid->eNotClrCT && !tGrid->eTableName.isEmpty())
-        tGrid->setCommandText({});
-    if (tGrid->open())
-        return;
-    const SqlFailure failure = tGrid->lastError();
-    if (failure.kind == SqlErrorKind::LostConnection && tGrid->connection()) {
-        tGrid->connection()->close();
-        if (tGrid->open())
-            return;
-    }
-    const QString text
-        = TranslateText(
-              QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
-          + QLatin1Char('\r') + TranslateText(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ")
-          + tGrid->lastError().text + QLatin1Char(' ') + tGrid->objectName();
-    if (Prompts().askYesNoCancel(text) == UserPrompts::Answer::Yes)
-        CompleteTable(*tGrid);
-}
-
 void TFStdDev::prunePages()
 {
     if (!hasDetailPage() && PC->indexOf(TSD) >= 0)
@@ -650,8 +662,8 @@ void TFStdDev::prunePages()
     if (!hasRecordPage() && PC->indexOf(TSR) >= 0)
         PC->removeTab(PC->indexOf(TSR));
     cxStdRGrid->setVisible(RDBD->dataSet() != nullptr);
-    // Without a record page the list grid is where records are typed.
-    if (!hasRecordPage()) {
+    // Without a record page (or when the design says so) the list grid takes typing.
+    if (m_listEntry || !hasRecordPage()) {
         DBG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     }
@@ -687,6 +699,8 @@ void TFStdDev::showView(QWidget *page)
 void TFStdDev::PCChange()
 {
     const int view = currentView();
+    // The date bar belongs to the list and the detail.
+    PStdT->setVisible(TarihFiltresiAktif && view != 1);
     if (tDetay) {
         if (view == 2 && !tDetay->isActive())
             tDetay->open();
@@ -795,7 +809,7 @@ void TFStdDev::updateActions()
     ASonKayit->setEnabled(!atEnd);
     ADgeri->setEnabled(currentView() == 2);
     // Without a record page the list grid is where records are typed, as the rights allow.
-    DBG->setEditable(m_shown && !hasRecordPage()
+    DBG->setEditable(m_shown && (m_listEntry || !hasRecordPage())
                      && (YetkiYenile || (YetkiEkle && ds.state() == TDDSet::State::Insert)));
     // Lines are typed while their record is edited.
     RDBD->setEditable(tRec && editing && !dsDBG->isReadOnly());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dataset/DDSet.h"
+#include "stdforms/ColumnLayouts.h"
 #include "stdforms/DataSource.h"
 #include "stdforms/GridColumn.h"
 #include "stdforms/StdFormRules.h"
@@ -12,15 +13,21 @@
 
 #include <functional>
 
+class GridFilterBox;
+struct FormDesign;
 class QFormLayout;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
+class TDateBox;
 
 // The standard data-entry form: a list view ("Liste", TSG) with the grid DBG over tDBG, a
 // record view ("Kayit", TSR) with the subclass's editors on Panel3, an optional detail view
@@ -92,6 +99,12 @@ public:
     QWidget *PStdT;
     QToolBar *BMBarDBNav;
     QLabel *mnuRecInfo;
+    TDateBox *SDTP1;
+    TDateBox *SDTP2;
+    QPushButton *dxbbFilter;
+    QToolButton *dxbbTarih; // the date bar's ranges
+    QLineEdit *BESubeler;
+    GridFilterBox *GFilterBox;
     QMenu *pMnuAraclar;
     QMenu *PMnuListele;
     QStatusBar *SBar;
@@ -120,6 +133,15 @@ public:
     QAction *AKayitGecmisi;
     QAction *btnKaydetYeni;
     QAction *btnFormKapat;
+    QAction *AGFilitre;
+    // Design actions ("Araçlar")
+    QAction *AZorunlu;
+    QAction *AFormDizayn;
+    QAction *AFormSil;
+    QAction *AFormTasKaydet;
+    QAction *AFormTasAc;
+    QAction *AKolonTasSifirla;
+    QAction *btnFormBoyutlariniKaydet;
 
     // Run-time state
     bool YetkiEkle = true;
@@ -150,6 +172,20 @@ public:
     TDDSet *tGrid;
     TDDSet *tRec = nullptr;
     TDDSet *tDetay = nullptr;
+    bool TasarimAktif = true;
+    QString TnmFile;  // the layout file's first name (not used for storage)
+    QString TnmFile2; // the layout file
+
+    // Filter state
+    BoundText FGridFilter; // the grid's filter row
+    QString TarihFilitrelemeAlani;
+    bool TarihFiltresiAktif = false;
+    BoundText TarihFilitresi;
+    QString FilitrelemeAlani; // the tab column
+    QString TabSql;
+    QString Tabs;
+    int TabGenisligi = 0;
+    BoundText TabFilitresi;
 
     // Record page helpers: a labelled row in the two-column layout of Panel3.
     QGridLayout *recordLayout();
@@ -179,6 +215,27 @@ public:
     QAction *addMenuItem(const QString &menu, const QString &caption,
                          std::function<void()> handler);
 
+    // The date bar filters the list on `field` (a date column of the list), from the range
+    // `initialRange` chooses (SDTP1->Tag: 1 today, 2 this month, 3 this year, 4 today to the
+    // month's end, 0 empty boxes). Call in the constructor.
+    void setDateBarField(const QString &field, int initialRange = 1);
+    // The branch box's list (",01,03,"), empty for all of the user's branches.
+    QString branchBoxValue() const;
+    // Reads (or writes, for a new form) the design row and applies it; once per form.
+    void ReadFormValues();
+    // "Kolon Tasarımını Kaydet": the layouts of DBG, RDBD and DBD into the layout file.
+    void ListeAlanlariniKaydet();
+    // A filter tab was chosen.
+    void TabGChange(int index);
+    // The grid's filter row changed: FGridFilter is made anew and the list filtered.
+    void GridFilterChanged();
+    void AZorunluExecute();
+    void AFormDizaynExecute();
+    void AFormSilExecute();
+    void AFormTasAcExecute();
+    void AKolonTasSifirlaExecute();
+    void FormBoyutlariniKaydetExecute();
+
     // Virtual operations
     virtual void BtnVazgecClick();
     virtual void RecordNoShow();
@@ -195,6 +252,9 @@ public:
     // tGrid, inside the delete's transaction; false skips the row (the form tells why), and
     // what the form writes here (a backup copy) is part of the delete.
     virtual bool acceptsRowDelete() { return true; }
+    // The form's own conditions on the list, added after the grid's, the date bar's and the
+    // tab's: AppendBoundCondition(conditions, {"KASAID = ?", {id}}). Runs in every Filitrele.
+    virtual void addListConditions(BoundText &conditions) { Q_UNUSED(conditions); }
 
     void AEkleExecute();
     void AYenileExecute();
@@ -241,6 +301,21 @@ private:
     void buildViews();
     void buildActions();
     void buildBars();
+    void buildDateBar();
+    void buildBranchBox();
+    void buildDesignActions();
+    void applyDesign(const FormDesign &design);
+    FormDesign builtInDesign() const;
+    void applyInitialDateRange();
+    void fillTabs();
+    void chooseBranches();
+    QStringList listColumns() const;
+    bool readList();
+    // Filitrele for a filter that may not have changed: the list is read again only when its
+    // conditions did change.
+    void filterOnChange();
+    void restoreColumnLayouts();
+    TVorlindDB *designConnection() const;
     QAction *action(const QString &name, const QString &caption, const QString &icon = QString());
     void FormShow();
     void openList();
@@ -278,6 +353,17 @@ private:
     QList<int> m_hooks;
     QList<QPointer<TDDSet>> m_detailTables;
     bool m_enteringDetail = false;
+    bool m_designRead = false;
+    QAction *m_branchLabelAction = nullptr; // "Sube :" and the branch box on the caption band
+    QAction *m_branchBoxAction = nullptr;
+    bool m_listEntry = false;   // the list grid takes typing (LGIRIS)
+    bool m_detailEntry = false; // DGIRIS
+    int m_tabIndex = 0;         // the tab whose condition holds
+    bool m_readOnlyWhenChanged = false;
+    bool m_listApplied = false; // the list was read with the conditions below
+    BoundText m_appliedUser;
+    BoundText m_appliedBranch;
+    QString m_appliedTop;
 };
 
 // The key the last selection chose (first field of the row, as text).

@@ -1,0 +1,188 @@
+// The standard form's list of 1 000 000 rows filtered by its date bar (one month of rows spread
+// over ten years, a time of day on each), until its first screen is painted, against a raw
+// QSqlQuery running the same condition in key order and reading the rows of that screen. The
+// form also reads (and first writes) its design row, as every form does. A 10 000-row list
+// shows whether the first screen grows with the table.
+
+#include "LargeData.h"
+
+#include "core/Formats.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/VorlindDB.h"
+#include "stdforms/ui/DateBox.h"
+#include "stdforms/ui/ProgramLook.h"
+#include "stdforms/ui/StdDev.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kScreenRows = 30;
+constexpr int kRepetitions = 11;
+const QDate kToday(2015, 6, 15); // the date bar's month: June 2015
+
+struct Times
+{
+    double raw = 0;
+    double form = 0;
+    int rows = 0; // rows the first screen of the form shows
+};
+
+QString prepareTables(TVorlindDB &db)
+{
+    const SqlDialect &d = db.dialect();
+    SqlQuery query(db);
+    // Ten years of days, each with rows at every hour.
+    const QString spread
+        = db.backend() == DatabaseBackend::PostgreSQL
+              ? QStringLiteral("UPDATE BENCH_LISTE SET TARIH = TIMESTAMP '2011-03-25 00:00:00' + "
+                               "(ID % 3650) * INTERVAL '1 day' + (ID % 24) * INTERVAL '1 hour'")
+              : QStringLiteral("UPDATE BENCH_LISTE SET TARIH = datetime('2011-03-25', '+' || "
+                               "(ID % 3650) || ' days', '+' || (ID % 24) || ' hours')");
+    const QStringList statements{
+        spread,
+        QStringLiteral("CREATE INDEX IX_BENCH_LISTE_TARIH ON BENCH_LISTE (TARIH)"),
+        QStringLiteral("CREATE TABLE FORMLAR (FORMADI %1 NOT NULL PRIMARY KEY, CAPTION %1, "
+                       "WSTATE %2, MAXKAYIT %2, LBASLIK %1, KBASLIK %1, DBASLIK %1, WIDTH %2, "
+                       "HEIGHT %2, LGIRIS %2, DGIRIS %2, TARIHALANI %1, TABALAN %1, "
+                       "TABGENISLIK %2, TABSQL %3, ETIKETLER %3, TABS %3, ETABLENAME %1, "
+                       "ECOLUMNS %3, EORDER %1, FSCRIPT %4, ZORUNLUALAN %3, TASARIMAKTIF %2, "
+                       "KAYITSAYFASIAKTIF %2, DETAYTABLO %1, DETAYKEY %1, MASTERKEY %1, "
+                       "SCRIPTEVENTS %4, CLASSNAME %1, KAYITAKTIF %2, EFILTER %3, "
+                       "ETIKETPASIF %2)")
+            .arg(d.columnType(ColumnType::Text, 50), d.columnType(ColumnType::Integer),
+                 d.columnType(ColumnType::Text, 250), d.columnType(ColumnType::Memo)),
+    };
+    for (const QString &sql : statements) {
+        if (!query.exec(sql))
+            return query.failure().text;
+    }
+    query.exec(db.backend() == DatabaseBackend::PostgreSQL
+                   ? QStringLiteral("VACUUM ANALYZE BENCH_LISTE")
+                   : QStringLiteral("ANALYZE"));
+    return {};
+}
+
+Times measure(TVorlindDB &db)
+{
+    volatile int sink = 0;
+    const QDate first(kToday.year(), kToday.month(), 1);
+    const QDate after = first.addMonths(1);
+    const QString rawSql = QStringLiteral("SELECT * FROM BENCH_LISTE WHERE TARIH >= ? AND TARIH "
+                                          "< ? ORDER BY ID")
+                           + db.dialect().limitClause(kScreenRows);
+    auto raw = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        QSqlQuery query(db.database());
+        query.setForwardOnly(true);
+        query.prepare(db.dialect().translate(rawSql));
+        const bool sqlite = db.backend() == DatabaseBackend::SQLite;
+        query.addBindValue(sqlite ? QVariant(first.toString(QStringLiteral("yyyy-MM-dd 00:00:00")))
+                                  : QVariant(first.startOfDay()));
+        query.addBindValue(sqlite ? QVariant(after.toString(QStringLiteral("yyyy-MM-dd 00:00:00")))
+                                  : QVariant(after.startOfDay()));
+        query.exec();
+        const int columns = query.record().count();
+        for (int row = 0; row < kScreenRows && query.next(); ++row) {
+            for (int c = 0; c < columns; ++c)
+                sink = sink + query.value(c).toString().size();
+        }
+        return timer.nsecsElapsed() / 1e6;
+    };
+    int shownRows = 0;
+    auto form = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        TFStdDev f;
+        f.setObjectName(QStringLiteral("FBenchListe"));
+        f.setWindowTitle(QStringLiteral("Liste"));
+        f.tDBG->setConnection(&db);
+        f.tDBG->eTableName = QStringLiteral("BENCH_LISTE");
+        f.DBG->setColumns({GridColumn::text(QStringLiteral("ID"), QStringLiteral("No")),
+                           GridColumn::text(QStringLiteral("KODU"), QStringLiteral("Kodu")),
+                           GridColumn::text(QStringLiteral("ADI"), QStringLiteral("Adı")),
+                           GridColumn::number(QStringLiteral("TUTAR"), QStringLiteral("Tutar"),
+                                              QStringLiteral("#,##0.00")),
+                           GridColumn::date(QStringLiteral("TARIH"), QStringLiteral("Tarih")),
+                           GridColumn::text(QStringLiteral("GRUP"), QStringLiteral("Grup"))});
+        f.setDateBarField(QStringLiteral("TARIH"), 2);
+        f.resize(1000, 700);
+        f.show();
+        const QPixmap screen = f.grab(); // the first screen, painted
+        sink = sink + screen.width();
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        shownRows = f.tDBG->loadedRowCount();
+        if (f.SDTP1->date() != first)
+            std::fprintf(stderr, "the date bar did not start on the month\n");
+        f.tDBG->close();
+        return elapsed;
+    };
+    form(); // fonts, styles, the catalogue and the design row are read once
+    std::vector<double> raws, forms;
+    for (int i = 0; i < kRepetitions; ++i) {
+        raws.push_back(raw());
+        forms.push_back(form());
+    }
+    return {MedianOf(raws), MedianOf(forms), shownRows};
+}
+
+bool runBackend(bool postgres, const QString &server, const QString &folder)
+{
+    const char *name = postgres ? "PostgreSQL" : "SQLite";
+    Times small, large;
+    for (const int rows : {10000, 1000000}) {
+        const QString database
+            = QStringLiteral("benchfilter_%1_%2").arg(QCoreApplication::applicationPid()).arg(rows);
+        Times times;
+        {
+            TVorlindDB db(QStringLiteral("benchfilter-%1").arg(rows));
+            QString error = OpenBenchDatabase(db, postgres, server, folder, database);
+            if (error.isEmpty())
+                error = CreateBenchTable(db, rows);
+            if (error.isEmpty())
+                error = prepareTables(db);
+            if (!error.isEmpty()) {
+                std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
+                return false;
+            }
+            times = measure(db);
+            db.close();
+        }
+        if (postgres)
+            DropBenchDatabase(server, database);
+        std::printf("%-10s %9d rows   raw %7.3f ms   form first screen %8.3f ms (%d rows read)   "
+                    "x%.2f raw\n",
+                    name, rows, times.raw, times.form, times.rows, times.form / times.raw);
+        std::fflush(stdout);
+        (rows == 10000 ? small : large) = times;
+    }
+    std::printf("%-10s 1M / 10k:   raw x%.2f   form first screen x%.2f\n\n", name,
+                large.raw / small.raw, large.form / small.form);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ApplyProgramLook();
+    UseCachedLocalTimeZone();
+    SetProgramDateOverride(kToday);
+    std::printf("The standard form's list filtered by its date bar to one month, until its first "
+                "screen is painted: median of %d runs.\nraw: QSqlQuery with the same condition "
+                "reading the %d rows of that screen in key order, each value turned into text.\n\n",
+                kRepetitions, kScreenRows);
+    return RunOnBenchBackends(runBackend);
+}
