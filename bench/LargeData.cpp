@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
-
-QString maintenanceRun(const QString &server, const QString &sql)
+QString MaintenanceRun(const QString &server, const QString &sql)
 {
     TVorlindDB maintenance(QStringLiteral("bench-maintenance"));
     maintenance.setParams({DatabaseBackend::PostgreSQL,
@@ -27,15 +25,13 @@ QString maintenanceRun(const QString &server, const QString &sql)
     return query.exec(sql) ? QString() : query.failure().text;
 }
 
-} // namespace
-
 QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
                           const QString &folder, const QString &name)
 {
     if (postgres) {
-        maintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+        MaintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
         const QString error
-            = maintenanceRun(server, QStringLiteral("CREATE DATABASE %1").arg(name));
+            = MaintenanceRun(server, QStringLiteral("CREATE DATABASE %1").arg(name));
         if (!error.isEmpty())
             return error;
         db.setParams({DatabaseBackend::PostgreSQL, server, QStringLiteral("postgres"), {}, name});
@@ -50,7 +46,7 @@ QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
 
 void DropBenchDatabase(const QString &server, const QString &name)
 {
-    maintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    MaintenanceRun(server, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 QString CreateBenchTable(TVorlindDB &db, int rows)

@@ -17,6 +17,8 @@ QString OpenBenchDatabase(TVorlindDB &db, bool postgres, const QString &server,
                           const QString &folder, const QString &name);
 // Removes a PostgreSQL database made by OpenBenchDatabase.
 void DropBenchDatabase(const QString &server, const QString &name);
+// Runs a statement on the PostgreSQL server's maintenance database; the error text, or empty.
+QString MaintenanceRun(const QString &server, const QString &sql);
 
 // The median of measured times.
 double MedianOf(std::vector<double> values);

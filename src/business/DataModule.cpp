@@ -7,6 +7,7 @@
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
 #include "core/schema/SchemaUpgrade.h"
+#include "core/schema/TurkishOrderSchema.h"
 #include "core/settings/Config.h"
 
 TFDM *FDM = nullptr;
@@ -25,20 +26,23 @@ void readStandardBranch()
         StandardBranchId = QStringLiteral("1");
 }
 
-// The initial web password is kept only as a hash: a clear value typed into the setting is
-// replaced by its hash at the next start.
+// The initial web password is kept only as a hash: a clear value stored before the settings
+// grid hashed what is typed into it is replaced by its hash at the next start.
 void hashWebPasswordSetting()
 {
     const QString stored = ReadConfig(BusinessSection, WebPasswordKey, QString());
-    if (!stored.isEmpty() && !IsPasswordHash(stored))
-        WriteConfig(BusinessSection, WebPasswordKey, HashPassword(stored));
+    if (stored.isEmpty() || IsPasswordHash(stored))
+        return;
+    if (const std::optional<QString> hash = HashPassword(stored))
+        WriteConfig(BusinessSection, WebPasswordKey, *hash);
+    else
+        ReportError(WebPasswordKey + QStringLiteral(": ") + PasswordHashFailedText());
 }
 
 // The next current-account id, never one that is already taken: the counter row starts past
 // the highest account id.
-int drawAccountId()
+int drawAccountId(TVorlindDB &db)
 {
-    TVorlindDB &db = *FSDM->DB;
     SqlQuery query(db);
     if (!query.exec(QStringLiteral(
             "INSERT INTO SAYACLAR (TABLENAME, SIRANO) SELECT 'KPM_CARI', "
@@ -53,25 +57,25 @@ int drawAccountId()
     return query.value(0).toInt() - 1;
 }
 
-// A new office gets one cash desk.
-bool ensureCashDesk()
-{
-    SqlQuery query(*FSDM->DB);
-    if (!query.exec(QStringLiteral("SELECT 1 FROM KPM_CARI WHERE TIP = 'KASA'")))
-        return false;
-    if (query.next())
-        return true;
-    Transaction transaction(*FSDM->DB);
-    const int id = drawAccountId();
-    return id > 0
-           && query.exec(QStringLiteral("INSERT INTO KPM_CARI (CARIID, KODU, TIP, UNVANI, DOVIZ) "
-                                        "VALUES (?, ?, ?, ?, ?)"),
-                         {id, QStringLiteral("KASA"), QStringLiteral("KASA"),
-                          QStringLiteral("MERKEZ KASA"), QStringLiteral("TL")})
-           && transaction.commit();
-}
-
 } // namespace
+
+bool EnsureMainCashDesk(TVorlindDB &db)
+{
+    return RunExclusively(db, QStringLiteral("DEREVOZIRA_MERKEZ_KASA"), [&db] {
+        SqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT 1 FROM KPM_CARI WHERE TIP = 'KASA'")))
+            return false;
+        if (query.next())
+            return true; // another workstation was first
+        query.finish();
+        const int id = drawAccountId(db);
+        return id > 0
+               && query.exec(QStringLiteral("INSERT INTO KPM_CARI (CARIID, KODU, TIP, UNVANI, "
+                                            "DOVIZ) VALUES (?, ?, ?, ?, ?)"),
+                             {id, QStringLiteral("KASA"), QStringLiteral("KASA"),
+                              QStringLiteral("MERKEZ KASA"), QStringLiteral("TL")});
+    });
+}
 
 TFDM::TFDM(QObject *parent)
     : QObject(parent)
@@ -110,7 +114,17 @@ void TFDM::createSchema()
                   MemberTriggerBody(dialect, ProgramName));
     for (const BusinessView &view : BusinessViews(dialect))
         EnsureView(view.version, view.name, view.body, true, false);
-    RunOnce(first, QStringLiteral("Merkez Kasa Ekle"), ensureCashDesk);
+    RunOnce(first, QStringLiteral("Merkez Kasa Ekle"),
+            [] { return EnsureMainCashDesk(*FSDM->DB); });
+    // Lists sorted by name read these indexes in order (the member list is the guests with
+    // DEREVOZIRA = 1).
+    const QStringList members{QStringLiteral("DEREVOZIRA")};
+    EnsureTurkishSortIndex(*FSDM->DB, QStringLiteral("IX_MISAFIR_SOYAD_TR"),
+                           QStringLiteral("MISAFIR"), QStringLiteral("SOYAD"), members);
+    EnsureTurkishSortIndex(*FSDM->DB, QStringLiteral("IX_MISAFIR_AD_TR"), QStringLiteral("MISAFIR"),
+                           QStringLiteral("AD"), members);
+    EnsureTurkishSortIndex(*FSDM->DB, QStringLiteral("IX_KPM_CARI_UNVANI_TR"),
+                           QStringLiteral("KPM_CARI"), QStringLiteral("UNVANI"));
 }
 
 bool TFDM::RecomputeInvoiceTotals(const QString &invoiceId)

@@ -27,3 +27,8 @@ public:
 };
 
 extern TFDM *FDM;
+
+class TVorlindDB;
+// A new office gets one cash desk ("MERKEZ KASA"), also when two workstations start at once:
+// the check and the insert run under a shared lock.
+bool EnsureMainCashDesk(TVorlindDB &db);

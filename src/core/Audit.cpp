@@ -1,12 +1,13 @@
 #include "core/Audit.h"
 
 #include "core/Formats.h"
+#include "core/Secrets.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
 
-namespace {
+#include <QSet>
 
-const QString kPasswordField = QStringLiteral("SIFRESI");
+namespace {
 
 QString auditLineStart(const QString &name)
 {
@@ -26,6 +27,24 @@ QString firstFieldText(const QList<AuditField> &fields)
     if (fields.isEmpty())
         return {};
     return FieldText(fields.first().newValue, fields.first().kind).left(25);
+}
+
+// The fields whose values are secret (Secrets.h): they stay out of the texts.
+QSet<QString> secretFields(const QList<AuditField> &fields)
+{
+    auto valueOf = [&fields](const QString &name) {
+        for (const AuditField &f : fields) {
+            if (f.name == name)
+                return f.newValue.isNull() ? f.oldValue : f.newValue;
+        }
+        return QVariant();
+    };
+    QSet<QString> secret;
+    for (const AuditField &f : fields) {
+        if (IsSecretField(f.name, valueOf))
+            secret.insert(f.name);
+    }
+    return secret;
 }
 
 bool runStep(SqlQuery &query, const QString &sql)
@@ -53,10 +72,11 @@ std::optional<AuditRow> PostAuditRow(const QList<AuditField> &fields, bool isCha
     AuditRow row;
     row.operation = isChange ? QStringLiteral("YENILE") : QStringLiteral("EKLE");
     row.recordNo = firstFieldText(fields);
+    const QSet<QString> secret = secretFields(fields);
     QString change = QStringLiteral("BP : ");
     QString content;
     for (const AuditField &f : fields) {
-        if (f.name == kPasswordField || IsBlobKind(f.kind))
+        if (IsBlobKind(f.kind) || secret.contains(f.name))
             continue;
         QString line = auditLineStart(f.name);
         const QString newText = FieldText(f.newValue, f.kind);
@@ -81,9 +101,10 @@ AuditRow DeleteAuditRow(const QList<AuditField> &fields)
     row.operation = QStringLiteral("SIL");
     row.recordNo = firstFieldText(fields);
     row.change = QStringLiteral("BD");
+    const QSet<QString> secret = secretFields(fields);
     QString content;
     for (const AuditField &f : fields) {
-        if (f.name == kPasswordField)
+        if (secret.contains(f.name))
             continue;
         content += auditLineStart(f.name) + QLatin1Char(' ') + FieldText(f.newValue, f.kind)
                    + QLatin1Char('\r');
@@ -92,25 +113,24 @@ AuditRow DeleteAuditRow(const QList<AuditField> &fields)
     return row;
 }
 
-bool WriteAuditRow(TVorlindDB &db, const QString &table, const AuditRow &row, QString *error)
+bool InsertLogRow(TVorlindDB &db, const QString &sql, const QVariantList &binds, QString *error)
 {
-    const SqlDialect &dialect = db.dialect();
-    const QString savepoint = QStringLiteral("DDSET_LOG");
-    SqlQuery query(db);
     StatementOptions options;
     options.longLog = false;
+    SqlQuery query(db);
+    if (!db.inTransaction()) {
+        if (query.exec(sql, binds, options))
+            return true;
+        *error = query.failure().text;
+        return false;
+    }
+    const SqlDialect &dialect = db.dialect();
+    const QString savepoint = QStringLiteral("DDSET_LOG");
     if (!runStep(query, dialect.savepointSql(savepoint))) {
         *error = query.failure().text;
         return false;
     }
-    const QDateTime now = CurrentDateTime();
-    const bool ok = query.exec(
-        QStringLiteral("INSERT INTO LOG (TARIH, SAAT, [USER], ISLEM, [TABLE], KAYITNO, DEGISIKLIK, "
-                       "ICERIK1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {QDateTime(now.date(), QTime(0, 0)), ShortTimeText(now.time()), db.eUserCode.left(15),
-         row.operation, table.left(15), row.recordNo, row.change, row.content},
-        options);
-    if (ok) {
+    if (query.exec(sql, binds, options)) {
         runStep(query, dialect.releaseSavepointSql(savepoint));
         return true;
     }
@@ -119,4 +139,16 @@ bool WriteAuditRow(TVorlindDB &db, const QString &table, const AuditRow &row, QS
     runStep(undo, dialect.rollbackToSavepointSql(savepoint));
     runStep(undo, dialect.releaseSavepointSql(savepoint));
     return false;
+}
+
+bool WriteAuditRow(TVorlindDB &db, const QString &table, const AuditRow &row, QString *error)
+{
+    const QDateTime now = CurrentDateTime();
+    return InsertLogRow(
+        db,
+        QStringLiteral("INSERT INTO LOG (TARIH, SAAT, [USER], ISLEM, [TABLE], KAYITNO, DEGISIKLIK, "
+                       "ICERIK1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QDateTime(now.date(), QTime(0, 0)), ShortTimeText(now.time()), db.eUserCode.left(15),
+         row.operation, table.left(15), row.recordNo, row.change, row.content},
+        error);
 }

@@ -41,6 +41,19 @@ QString DateTimeText(const QDateTime &value)
     return value.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
+QString FoldTurkish(const QString &text)
+{
+    static const QString from = QStringLiteral("çÇşŞıİğĞüÜöÖ");
+    static const QString to = QStringLiteral("cCsSiIgGuUoO");
+    QString folded = text;
+    for (QChar &c : folded) {
+        const qsizetype at = from.indexOf(c);
+        if (at >= 0)
+            c = to.at(at);
+    }
+    return folded;
+}
+
 QDate MonthStart(const QDate &date)
 {
     return QDate(date.year(), date.month(), 1);

@@ -14,6 +14,10 @@ QString ShortDateText(const QDate &date);
 QString ShortTimeText(const QTime &time);
 QString DateTimeText(const QDateTime &value);
 
+// The twelve Turkish letters replaced by their ASCII counterparts (ç->c, Ç->C, ş->s, Ş->S, ı->i,
+// İ->I, ğ->g, Ğ->G, ü->u, Ü->U, ö->o, Ö->O); everything else stays.
+QString FoldTurkish(const QString &text);
+
 QDate MonthStart(const QDate &date);
 QDate MonthEnd(const QDate &date);
 QDate YearStart(const QDate &date);

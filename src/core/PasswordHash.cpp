@@ -2,7 +2,15 @@
 
 #include <sodium.h>
 
-QString HashPassword(const QString &plain)
+namespace {
+
+PasswordHasher &installedHasher()
+{
+    static PasswordHasher hasher;
+    return hasher;
+}
+
+QString sodiumHash(const QString &plain)
 {
     if (sodium_init() < 0)
         return {};
@@ -15,9 +23,29 @@ QString HashPassword(const QString &plain)
     return QString::fromLatin1(out);
 }
 
+} // namespace
+
+void SetPasswordHasher(PasswordHasher hasher)
+{
+    installedHasher() = std::move(hasher);
+}
+
+std::optional<QString> HashPassword(const QString &plain)
+{
+    const QString hash = installedHasher() ? installedHasher()(plain) : sodiumHash(plain);
+    if (!IsPasswordHash(hash))
+        return std::nullopt;
+    return hash;
+}
+
+QString PasswordHashFailedText()
+{
+    return QStringLiteral("Şifre güvenli biçime çevrilemedi; hiçbir değişiklik kaydedilmedi.");
+}
+
 bool IsPasswordHash(const QString &stored)
 {
-    return stored.startsWith(QLatin1String("$argon2"));
+    return stored.startsWith(QLatin1String("$argon2")) && stored.size() > 30;
 }
 
 PasswordCheck CheckPassword(const QString &stored, const QString &entered)

@@ -8,8 +8,8 @@
 #include "core/ui/DatabaseDialog.h"
 #include "security/Passwords.h"
 #include "security/SignIn.h"
+#include "security/ui/AdminCommands.h"
 #include "security/ui/Login.h"
-#include "security/ui/PasswordChange.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -19,10 +19,7 @@ namespace {
 
 void chooseDatabase(QWidget *mainWindow)
 {
-    if (!AskSystemPassword())
-        return;
-    TFDYSec dialog(mainWindow);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!OpenDatabaseChoice())
         return;
     if (!RecheckSessionUser() && !RunSignIn(mainWindow))
         QCoreApplication::exit(0);
@@ -46,10 +43,8 @@ void RegisterProgramCommands(QWidget *mainWindow)
 {
     QPointer<QWidget> window(mainWindow);
     SetSignInHandler(RunSignIn);
-    RegisterMainCommand(QStringLiteral("mnuSifreDegistirme"), [window] {
-        TFSifreD dialog(window);
-        dialog.exec();
-    });
+    RegisterAdminForms();
+    RegisterMainCommand(QStringLiteral("mnuSifreDegistirme"), OpenPasswordChange);
     RegisterMainCommand(QStringLiteral("mnuDatabaseSec"), [window] { chooseDatabase(window); });
     RegisterMainCommand(QStringLiteral("mnuVersiyonYenile"), upgradeVersion);
 }

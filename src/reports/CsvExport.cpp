@@ -3,6 +3,7 @@
 #include "reports/ExportFiles.h"
 #include "reports/ReportRows.h"
 
+#include "core/Secrets.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
 #include "core/db/WaitCursor.h"
@@ -30,7 +31,7 @@ QString ExportListToCsv(const QString &fileName, TDDSet *dataSet)
     DataSetRows rows(dataSet);
     QList<int> fields;
     for (int f = 0; f < rows.fieldCount(); ++f) {
-        if (!IsSecretField(rows.fieldName(f)))
+        if (!IsSecretColumn(rows.fieldName(f)))
             fields.append(f);
     }
     QSaveFile file(path);

@@ -4,6 +4,7 @@
 #include "reports/ReportRows.h"
 
 #include "core/Prompts.h"
+#include "core/Secrets.h"
 #include "core/Session.h"
 #include "core/dataset/DDSet.h"
 #include "core/settings/Paths.h"
@@ -66,7 +67,7 @@ void CreateDefaultListLayout(const QList<ListLayoutColumn> &columns, const QStri
         return;
     QList<ListLayoutColumn> shown;
     for (const ListLayoutColumn &column : columns) {
-        if (!IsSecretField(column.field))
+        if (!IsSecretColumn(column.field))
             shown.append(column);
     }
     QString error;
@@ -86,7 +87,7 @@ void CreateDefaultRecordLayout(TDDSet *dataSet, const QString &formName)
     QStringList lines;
     for (int i = 0; i < dataSet->fieldCount(); ++i) {
         const QString name = dataSet->field(i)->name();
-        if (!IsSecretField(name))
+        if (!IsSecretColumn(name))
             lines << name + QStringLiteral("       :        [") + name + QLatin1Char(']');
     }
     QString error;

@@ -3,6 +3,7 @@
 #include "reports/TextLayout.h"
 
 #include "core/Money.h"
+#include "core/Secrets.h"
 #include "core/Translate.h"
 #include "core/db/Statements.h"
 
@@ -257,7 +258,7 @@ void DetailExpander::resolveFields()
         } else {
             field.index = m_rows->fieldIndex(field.name);
         }
-        if (field.index < 0 || IsSecretField(m_rows->fieldName(field.index))) {
+        if (field.index < 0 || IsSecretColumn(m_rows->fieldName(field.index))) {
             field.index = -1;
             field.missing = true;
             if (field.name.startsWith(QLatin1Char('3')))

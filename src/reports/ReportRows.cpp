@@ -1,5 +1,6 @@
 #include "reports/ReportRows.h"
 
+#include "core/Secrets.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
 
@@ -56,11 +57,20 @@ bool DataSetRows::hasRow(int row)
         if (m_set->fetchMore(m_set->maxBlockRows) == 0)
             throw EException(m_set->lastError().text);
     }
+    if (row >= m_set->loadedRowCount() && m_set->readCutShort())
+        throw EException(m_set->lastError().text);
     return row < m_set->loadedRowCount();
 }
 
 QVariant DataSetRows::value(int row, int field) const
 {
+    // The value of a password setting (a CONFIG row) is left out like a password column.
+    const QString &name = m_set->field(field)->name();
+    if (IsSettingValueColumn(name)) {
+        const TField *key = m_set->findField(QStringLiteral("KEYNAME"));
+        if (key && IsPasswordSetting(m_set->rowValue(row, key->index()).toString()))
+            return {};
+    }
     return m_set->rowValue(row, field);
 }
 
@@ -98,9 +108,4 @@ Decimal ReportNumber(const QVariant &value)
         return ok ? Decimal::fromDouble(number) : Decimal();
     }
     }
-}
-
-bool IsSecretField(const QString &name)
-{
-    return name.compare(QLatin1String("SIFRESI"), Qt::CaseInsensitive) == 0;
 }

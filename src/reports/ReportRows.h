@@ -53,5 +53,5 @@ private:
 bool IsReportNumberKind(FieldKind kind);
 // The exact number a value holds (texts with "." or "," decimals); 0 for what is not a number.
 Decimal ReportNumber(const QVariant &value);
-// Passwords never leave the program in reports or exports.
-bool IsSecretField(const QString &name);
+// Passwords never leave the program in reports or exports: their columns (IsSecretColumn of
+// core/Secrets.h) are left out, and DataSetRows gives no value for a password setting.

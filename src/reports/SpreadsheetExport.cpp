@@ -6,6 +6,7 @@
 
 #include "core/Formats.h"
 #include "core/Prompts.h"
+#include "core/Secrets.h"
 #include "core/Translate.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
@@ -170,7 +171,7 @@ bool WriteWorkbook(ReportRows &rows, const QString &path, const WorkbookLayout &
     std::vector<int> fields;
     for (int f = 0; f < rows.fieldCount(); ++f) {
         if ((!layout.visibleFieldsOnly || rows.fieldVisible(f))
-            && !IsSecretField(rows.fieldName(f)))
+            && !IsSecretColumn(rows.fieldName(f)))
             fields.push_back(f);
     }
     const QString temporary = path + QStringLiteral(".part");

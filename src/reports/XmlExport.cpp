@@ -2,6 +2,7 @@
 
 #include "reports/ReportRows.h"
 
+#include "core/Secrets.h"
 #include "core/dataset/DDSet.h"
 
 #include <QSaveFile>
@@ -41,7 +42,7 @@ bool WriteDataSetXml(TDDSet *dataSet, const QString &path, QString *error)
     DataSetRows rows(dataSet);
     QList<int> fields;
     for (int f = 0; f < rows.fieldCount(); ++f) {
-        if (!IsSecretField(rows.fieldName(f)) && !IsBlobKind(rows.fieldKind(f)))
+        if (!IsSecretColumn(rows.fieldName(f)) && !IsBlobKind(rows.fieldKind(f)))
             fields.append(f);
     }
     QSaveFile file(path);

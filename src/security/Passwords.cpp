@@ -20,8 +20,11 @@ bool CheckNamedPassword(const QString &name, const QString &entered)
 {
     const QString stored = ReadConfig(kSection, name, QString());
     const PasswordCheck check = CheckPassword(stored, entered);
-    if (check.matches && check.needsRehash && !stored.isEmpty())
-        WriteConfig(kSection, name, HashPassword(entered));
+    if (check.matches && check.needsRehash && !stored.isEmpty()) {
+        // An old clear value: kept as it is when it cannot be hashed, never emptied.
+        if (const std::optional<QString> hash = HashPassword(entered))
+            WriteConfig(kSection, name, *hash);
+    }
     return check.matches;
 }
 

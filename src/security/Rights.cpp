@@ -3,6 +3,7 @@
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
+#include "core/Translate.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
 #include "core/settings/Config.h"
@@ -11,6 +12,9 @@
 
 namespace {
 QString g_lastNoRightMessage;
+// A failed read of the rights is reported once, not for each right a form asks about, until a
+// read succeeds again.
+bool g_rightsReadFailing = false;
 
 bool flagIsSet(const QVariant &value)
 {
@@ -70,19 +74,6 @@ int RightLevelThreshold(FormRight right)
     return 0;
 }
 
-QString FoldTurkish(const QString &text)
-{
-    static const QString from = QStringLiteral("çÇşŞıİğĞüÜöÖ");
-    static const QString to = QStringLiteral("cCsSiIgGuUoO");
-    QString folded = text;
-    for (QChar &c : folded) {
-        const qsizetype at = from.indexOf(c);
-        if (at >= 0)
-            c = to.at(at);
-    }
-    return folded;
-}
-
 QString FormKey(const QString &caption)
 {
     QString key = FoldTurkish(caption);
@@ -100,7 +91,7 @@ QString MenuKey(const QString &caption)
 
 namespace {
 // The holder's rows whose folded FORM is `key` decide (a grant among duplicates wins); nullopt
-// when there is none.
+// when there is none. A failed read refuses: it is reported and no right is granted on it.
 std::optional<bool> rowRight(const QString &holder, const QString &key, const QString &column)
 {
     bool found = false;
@@ -111,6 +102,7 @@ std::optional<bool> rowRight(const QString &holder, const QString &key, const QS
         if (query.exec(QStringLiteral("SELECT FORM, ") + column
                            + QStringLiteral(" FROM USERD WHERE KODU = ?"),
                        {holder.isNull() ? QStringLiteral("") : holder})) {
+            g_rightsReadFailing = false;
             while (query.next()) {
                 if (FormKey(query.value(0).toString()) != key)
                     continue;
@@ -118,7 +110,13 @@ std::optional<bool> rowRight(const QString &holder, const QString &key, const QS
                 granted = granted || flagIsSet(query.value(1));
             }
         } else {
-            ReportError(query.failure().text);
+            if (!g_rightsReadFailing) {
+                g_rightsReadFailing = true;
+                ReportError(
+                    TranslateText(QStringLiteral("Yetkiler okunamadı; işleme izin verilmedi"))
+                    + QStringLiteral(" : ") + query.failure().text);
+            }
+            return false;
         }
     }
     if (!found)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Formats.h" // FoldTurkish
+
 #include <QString>
 
 // The kinds of right a USERD row holds for a form, with the level a user needs when the rights
@@ -13,14 +15,14 @@ int RightLevelThreshold(FormRight right);
 
 // Form captions are compared folded: the twelve Turkish letters become their ASCII
 // counterparts, then ASCII upper case ("Cari Hesap Detayı" -> "CARI HESAP DETAYI").
-QString FoldTurkish(const QString &text);
 QString FormKey(const QString &caption);
 // The key of a form's menu rights: the folded caption + " MENU".
 QString MenuKey(const QString &caption);
 
 // Whether the holder (a group code, or a user without a group) has the right on the form. A row
 // of the holder for the form decides (a grant among duplicate rows wins); without a row the
-// signed-in user's level decides.
+// signed-in user's level decides. When the rows cannot be read the right is refused and the
+// error reported.
 bool HasFormRight(const QString &holder, const QString &caption, FormRight right);
 
 // A right from the holder's row of the form's menu (caption + " Menu"), by the column of

@@ -9,11 +9,13 @@
 #include "core/Translate.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
+#include "core/db/VorlindDB.h"
 #include "core/settings/Config.h"
 #include "core/settings/HostInfo.h"
 #include "core/settings/Paths.h"
 
 #include <QLocale>
+#include <QSqlError>
 
 namespace {
 
@@ -24,15 +26,19 @@ bool systemIsTurkish()
     return QLocale::system().language() == QLocale::Turkish;
 }
 
-void createFirstUsers()
+// Inserts a row unless one exists already; another workstation inserting the same row at the
+// same moment is stopped by the unique key, which is no failure here.
+bool insertWhenAbsent(SqlQuery &query, const QString &insertSelect, const QVariantList &binds,
+                      bool *inserted, QString *error)
 {
-    const QString flags = QStringLiteral("ONBURO, STOK, SANTRAL, POS, MUHASEBE, KPM, PERSONEL, "
-                                         "RAPORLAR, SATINALMA, TEKNIK, SATIS");
-    RunSQL(QStringLiteral("INSERT INTO [USER] (KODU, ADI, YETKISI, YGRUBU, SUBEID, ") + flags
-               + QStringLiteral(") VALUES ('GENEL', 'GENEL', 7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)"));
-    RunSQL(QStringLiteral("INSERT INTO [USER] (KODU, ADI, DIL, GRUBU, YETKISI, SUBEID, ONBURO, KPM, "
-                          "PERSONEL, YGRUBU) VALUES ('S', 'Supervisor', ?, 'GENEL', 7, 1, 1, 1, 1, 0)"),
-           {systemIsTurkish() ? QStringLiteral("TR") : QStringLiteral("EN")});
+    if (query.exec(insertSelect, binds)) {
+        *inserted = *inserted || query.numRowsAffected() > 0;
+        return true;
+    }
+    if (query.failure().kind == SqlErrorKind::PrimaryKey)
+        return true;
+    *error = query.failure().text;
+    return false;
 }
 
 void setReportFolders()
@@ -92,6 +98,71 @@ void upgradeUserTableOnce()
 
 } // namespace
 
+bool CreateFirstUsers(TVorlindDB &db, const QString &language, bool *created, QString *error)
+{
+    *created = false;
+    error->clear();
+    const QString flags = QStringLiteral("ONBURO, STOK, SANTRAL, POS, MUHASEBE, KPM, PERSONEL, "
+                                         "RAPORLAR, SATINALMA, TEKNIK, SATIS");
+    const bool ok = RunExclusively(db, QStringLiteral("DEREVOZIRA_ILK_KULLANICI"), [&] {
+        SqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT 1 FROM [USER]"))) {
+            *error = query.failure().text;
+            return false;
+        }
+        if (query.next())
+            return true; // another workstation was first
+        query.finish();
+        return insertWhenAbsent(
+                   query,
+                   QStringLiteral("INSERT INTO [USER] (KODU, ADI, YETKISI, YGRUBU, SUBEID, ")
+                       + flags
+                       + QStringLiteral(") SELECT 'GENEL', 'GENEL', 7, 1, 1, 1, 1, 1, 1, 1, 1, 1, "
+                                        "1, 1, 1, 1 WHERE NOT EXISTS (SELECT 1 FROM [USER] WHERE "
+                                        "KODU = 'GENEL')"),
+                   {}, created, error)
+               && insertWhenAbsent(
+                   query,
+                   QStringLiteral("INSERT INTO [USER] (KODU, ADI, DIL, GRUBU, YETKISI, SUBEID, "
+                                  "ONBURO, KPM, PERSONEL, YGRUBU) SELECT 'S', 'Supervisor', ?, "
+                                  "'GENEL', 7, 1, 1, 1, 1, 0 WHERE NOT EXISTS (SELECT 1 FROM "
+                                  "[USER] WHERE KODU = 'S')"),
+                   {language}, created, error);
+    });
+    if (!ok && error->isEmpty())
+        *error = QStringLiteral("İlk kullanıcı eklenemedi");
+    return ok;
+}
+
+bool RecordAccessRow(TVorlindDB &db, int userId, int branchId, const QString &status,
+                     const QDateTime &when, QString *error)
+{
+    const QVariantList values = {QDateTime(when.date(), QTime(0, 0)), when, branchId, status};
+    SqlQuery query(db);
+    // The row of the user is changed; a user without one gets it, once: when two workstations
+    // sign the same user in at the same moment, the unique key refuses the second row and that
+    // workstation changes the first.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!query.exec(QStringLiteral("UPDATE ERISIM SET TARIH = ?, SAAT = ?, SUBEID = ?, "
+                                       "STATU = ? WHERE USERID = ?"),
+                        values + QVariantList{userId})) {
+            *error = query.failure().text;
+            return false;
+        }
+        if (query.numRowsAffected() > 0)
+            return true;
+        if (query.exec(QStringLiteral("INSERT INTO ERISIM (TARIH, SAAT, SUBEID, STATU, USERID) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       values + QVariantList{userId}))
+            return true;
+        if (query.failure().kind != SqlErrorKind::PrimaryKey) {
+            *error = query.failure().text;
+            return false;
+        }
+    }
+    return true;
+}
+
 QString NormalizeLanguageCode(const QString &code)
 {
     const QString trimmed = code.trimmed();
@@ -137,9 +208,16 @@ SignInOutcome SignIn(const QString &enteredCode, const QString &password, const 
         return {false, SignInField::Code, TranslateText(QStringLiteral("Kullanıcı Kodunu Giriniz"))};
     QString chosenLanguage = language;
     if (!SQLExists(QStringLiteral("SELECT * FROM [USER] "))) {
-        createFirstUsers();
-        Prompts().showInfo(systemIsTurkish() ? QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !")
-                                             : QStringLiteral("As the first User Code \"S\" Added!"));
+        bool created = false;
+        QString error;
+        if (!CreateFirstUsers(*FSDM->DB,
+                              systemIsTurkish() ? QStringLiteral("TR") : QStringLiteral("EN"),
+                              &created, &error))
+            return {false, SignInField::Code, error};
+        if (created)
+            Prompts().showInfo(systemIsTurkish()
+                                   ? QStringLiteral("İlk Kullanıcı Kodu S Olarak Eklenmiştir !")
+                                   : QStringLiteral("As the first User Code \"S\" Added!"));
         chosenLanguage = systemIsTurkish() ? QStringLiteral("TR") : QStringLiteral("EN");
         code = QStringLiteral("S");
     }
@@ -159,11 +237,13 @@ SignInOutcome SignIn(const QString &enteredCode, const QString &password, const 
                 systemIsTurkish() ? QStringLiteral("Kullanıcı Şifresi Hatalı !")
                                   : QStringLiteral("Wrong User Password !")};
     QString storedNow = stored;
-    if (check.needsRehash) {
-        storedNow = HashPassword(password);
+    // An old clear value is replaced by its hash; when hashing fails it stays as it is.
+    if (const std::optional<QString> hash
+        = check.needsRehash ? HashPassword(password) : std::nullopt) {
         SqlQuery rehash(*FSDM->DB);
-        if (!rehash.exec(QStringLiteral("UPDATE [USER] SET SIFRESI = ? WHERE USERID = ?"), {storedNow, userId}))
-            storedNow = stored;
+        if (rehash.exec(QStringLiteral("UPDATE [USER] SET SIFRESI = ? WHERE USERID = ?"),
+                        {*hash, userId}))
+            storedNow = *hash;
     }
 
     applyLanguage(chosenLanguage);
@@ -221,14 +301,9 @@ void RecordAccess(const QString &status)
         != QLatin1String("1"))
         return;
     const int userId = SQLLookupInt(QStringLiteral("SELECT USERID FROM [USER] WHERE KODU = ?"), {FSDM->User});
-    const QDateTime now = CurrentDateTime();
-    const QVariantList values = {QDateTime(now.date(), QTime(0, 0)), now, FSDM->BranchId, status, userId};
-    if (SQLExistsQuiet(QStringLiteral("SELECT ERISIMID FROM ERISIM WHERE USERID = ?"), {userId}))
-        RunSQL(QStringLiteral("UPDATE ERISIM SET TARIH = ?, SAAT = ?, SUBEID = ?, STATU = ? WHERE USERID = ?"),
-               values);
-    else
-        RunSQL(QStringLiteral("INSERT INTO ERISIM (TARIH, SAAT, SUBEID, STATU, USERID) VALUES (?, ?, ?, ?, ?)"),
-               values);
+    QString error;
+    if (!RecordAccessRow(*FSDM->DB, userId, FSDM->BranchId, status, CurrentDateTime(), &error))
+        ReportError(error);
 }
 
 QString LastUserCode()
@@ -256,18 +331,33 @@ PasswordChangeOutcome ChangePassword(const QString &code, const QString &oldPass
             TranslateText(QStringLiteral("Şifreniz Yeni Şifre İle Değiştirilecektir; Onaylıyor musunuz ?"))))
         return fail(SignInField::None, QString());
     const int userId = user.value(0).toInt();
-    const QString hash = newPassword.isEmpty() ? QString() : HashPassword(newPassword);
+    // An empty new password removes the password; any other is stored only as its hash.
+    QString hash;
+    if (!newPassword.isEmpty()) {
+        const std::optional<QString> made = HashPassword(newPassword);
+        if (!made)
+            return fail(SignInField::Password, TranslateText(PasswordHashFailedText()));
+        hash = *made;
+    }
     SqlQuery update(*FSDM->DB);
     {
         Transaction transaction(*FSDM->DB);
-        const bool ok = update.exec(QStringLiteral("UPDATE [USER] SET SIFRESI = ? WHERE USERID = ?"),
-                                    {hash.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(hash),
-                                     userId});
+        const bool ok
+            = transaction.ok()
+              && update.exec(
+                  QStringLiteral("UPDATE [USER] SET SIFRESI = ? WHERE USERID = ?"),
+                  {hash.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(hash),
+                   userId});
         if (ok && !FSDM->DB->eUserCode.isEmpty())
             WriteLogRow(QStringLiteral("USER"), QString::number(userId), QStringLiteral("YENILE"),
                         QStringLiteral("BP : Şifre değiştirildi"));
-        if (!ok || !transaction.commit())
-            return fail(SignInField::None, update.failure().text);
+        if (!ok || !transaction.commit()) {
+            const QString reason = update.failure().failed()
+                                       ? update.failure().text
+                                       : FSDM->DB->database().lastError().text();
+            return fail(SignInField::None, TranslateText(QStringLiteral("Şifreniz Değiştirilemedi"))
+                                               + QStringLiteral(" : ") + ScrubSecrets(reason));
+        }
     }
     if (code == FSDM->User)
         FSDM->UserSifre = hash;

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+class TVorlindDB;
+
 // Sign-in of a user against USER, and the session it fills.
 
 // "", "TR" and "TURKISH" mean Turkish ("tr"); other codes stay as chosen.
@@ -37,6 +39,15 @@ bool RecheckSessionUser();
 
 // The access row (ERISIM) of the session's user: "A" signed in, "P" sign-in dialog opened.
 void RecordAccess(const QString &status);
+// The access row of one user on a connection: changed, or made once when the user has none.
+bool RecordAccessRow(TVorlindDB &db, int userId, int branchId, const QString &status,
+                     const QDateTime &when, QString *error);
+
+// The first users of an empty USER table: the group GENEL and the user S (no password, language
+// `language`). Two workstations starting at once make them once: the work runs under a shared
+// lock, each row is inserted only when absent, and the unique key of KODU stops a double.
+// `created` tells whether this call made them.
+bool CreateFirstUsers(TVorlindDB &db, const QString &language, bool *created, QString *error);
 
 // The last user code signed in at this workstation, proposed by the dialog.
 QString LastUserCode();

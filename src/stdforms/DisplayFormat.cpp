@@ -3,9 +3,7 @@
 #include "core/dataset/DataSetField.h"
 
 #include <QDateTime>
-#include <QLocale>
-
-#include <cmath>
+#include <QRegularExpression>
 
 namespace {
 
@@ -63,53 +61,6 @@ bool looksLikeDate(const QString &format)
 
 } // namespace
 
-QString TurkishNumberText(double value, int minDecimals, int maxDecimals, bool grouping)
-{
-    const double scale = std::pow(10.0, maxDecimals);
-    // Halves away from zero, as the desktop rounds amounts.
-    const double rounded = std::round(std::fabs(value) * scale) / scale;
-    QString digits = QString::number(rounded, 'f', maxDecimals);
-    QString integer = digits;
-    QString decimals;
-    if (const qsizetype point = digits.indexOf(QLatin1Char('.')); point >= 0) {
-        integer = digits.left(point);
-        decimals = digits.mid(point + 1);
-    }
-    while (decimals.size() > minDecimals && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    if (grouping) {
-        for (qsizetype at = integer.size() - 3; at > 0; at -= 3)
-            integer.insert(at, QLatin1Char('.'));
-    }
-    QString text = integer;
-    if (!decimals.isEmpty())
-        text += QLatin1Char(',') + decimals;
-    const bool negative = value < 0 && rounded != 0;
-    return negative ? QLatin1Char('-') + text : text;
-}
-
-bool ParseTurkishNumber(const QString &text, double *value)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(' '));
-    if (t.isEmpty())
-        return false;
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    } else if (t.count(QLatin1Char('.')) > 1) {
-        t.remove(QLatin1Char('.'));
-    } else if (const qsizetype dot = t.indexOf(QLatin1Char('.')); dot >= 0 && dot == t.size() - 4) {
-        // "1.500" is fifteen hundred in Turkish; "12.5" keeps its point as the decimal point.
-        t.remove(dot, 1);
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok && std::isfinite(v))
-        *value = v;
-    return ok && std::isfinite(v);
-}
-
 DisplayFormat::DisplayFormat(const QString &format)
     : m_format(format)
 {
@@ -148,10 +99,10 @@ DisplayFormat::DisplayFormat(const QString &format)
 
 QString DisplayFormat::formatNumber(double value) const
 {
-    const double scale = std::pow(10.0, m_maxDecimals);
-    if (std::round(std::fabs(value) * scale) == 0 && m_minIntegerDigits == 0 && m_minDecimals == 0)
-        return {};
     QString text = TurkishNumberText(value, m_minDecimals, m_maxDecimals, m_grouping);
+    const bool zero = !text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (zero && m_minIntegerDigits == 0 && m_minDecimals == 0)
+        return {};
     if (m_minIntegerDigits == 0) {
         // "#.##" shows 0,5 as ",5"
         if (text.startsWith(QLatin1String("0,")))

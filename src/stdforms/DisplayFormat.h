@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/NumberText.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -38,10 +40,3 @@ private:
     // dates: the format in Qt's letters
     QString m_qtDateFormat;
 };
-
-// Turkish number text: "." between thousands when `grouping`, "," before the decimals.
-QString TurkishNumberText(double value, int minDecimals, int maxDecimals, bool grouping);
-// A number typed the Turkish way ("1.234,5", "1234,5", "1.500", "-12"); a single point that is
-// not followed by exactly three digits is read as the decimal point ("12.5"). False when the
-// text is not a number.
-bool ParseTurkishNumber(const QString &text, double *value);

@@ -114,8 +114,8 @@ TEST_P(CompanyDatabaseTest, UpgradeCopiesEveryTableWithItsKeysAndSwitches)
         = {UserPrompts::Answer::Yes, UserPrompts::Answer::Yes, UserPrompts::Answer::Yes};
     m_prompts.texts.push_back(code);
     ASSERT_TRUE(UpgradeVersion()) << m_prompts.questions.join(QLatin1Char(10)).toStdString();
-    EXPECT_EQ(m_prompts.infos.last(),
-              QStringLiteral("Versiyon Yenileme Basariyla Tamamlanmstir !"));
+    EXPECT_TRUE(m_prompts.infos.last().startsWith(
+        QStringLiteral("Versiyon Yenileme Basariyla Tamamlanmstir !")));
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
 
     auto copy = connectionTo(code);
@@ -142,6 +142,39 @@ TEST_P(CompanyDatabaseTest, UpgradeCopiesEveryTableWithItsKeysAndSwitches)
     ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO STDUSERS (NAME) VALUES ('Yeni')")))
         << query.failure().text.toStdString();
     EXPECT_EQ(value(QStringLiteral("SELECT ID FROM STDUSERS WHERE NAME = 'Yeni'")).toInt(), 41);
+}
+
+// A table whose rows cannot go into the new database, and one the new database does not have:
+// no success message, and both are named.
+TEST_P(CompanyDatabaseTest, UpgradeNamesTheTablesItLeftBehind)
+{
+    exec(QStringLiteral("CREATE TABLE ESKIVERI (ID INTEGER, AD VARCHAR(10))"));
+    exec(QStringLiteral("INSERT INTO ESKIVERI VALUES (1, 'eski')"));
+    // An invoice line of a missing invoice, which the new database refuses.
+    if (backend() == DatabaseBackend::SQLite)
+        exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    else
+        exec(QStringLiteral("ALTER TABLE FATISL DROP CONSTRAINT FK_FATISL_FATURA"));
+    exec(QStringLiteral("INSERT INTO FATISL (FATISLID, FATID, ADET) VALUES (3, 99, 1)"));
+    if (backend() == DatabaseBackend::SQLite)
+        exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+
+    const QString code = newCode(QStringLiteral("_V3"));
+    // Upgrade? yes; created, copy? yes; try FATISL again? no; switch? yes
+    m_prompts.answers = {UserPrompts::Answer::Yes, UserPrompts::Answer::Yes,
+                         UserPrompts::Answer::No, UserPrompts::Answer::Yes};
+    m_prompts.texts.push_back(code);
+    ASSERT_TRUE(UpgradeVersion()) << m_prompts.questions.join(QLatin1Char(10)).toStdString();
+    for (const QString &info : std::as_const(m_prompts.infos))
+        EXPECT_FALSE(info.contains(QStringLiteral("Basariyla"))) << info.toStdString();
+    ASSERT_FALSE(m_prompts.warnings.isEmpty());
+    EXPECT_TRUE(m_prompts.warnings.last().contains(QStringLiteral("aktarılamadı: FATISL")))
+        << m_prompts.warnings.last().toStdString();
+    EXPECT_TRUE(m_prompts.warnings.last().contains(QStringLiteral("ESKIVERI")));
+    auto copy = connectionTo(code);
+    SqlQuery query(*copy);
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM FATISL")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
 }
 
 TEST_P(CompanyDatabaseTest, UpgradeStopsAtEveryNoAndRefusesAnExistingDatabase)

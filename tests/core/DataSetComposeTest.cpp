@@ -2,6 +2,7 @@
 #include "core/dataset/DDSet.h"
 #include "core/dataset/SelectComposer.h"
 #include "core/db/SqlDialect.h"
+#include "core/db/SqliteFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +166,8 @@ TEST(DataSetCompose, OrderListsThatPageByKeyset)
     EXPECT_TRUE(parsed->at(1).descending);
     EXPECT_EQ(parsed->at(1).column, QStringLiteral("USER"));
     EXPECT_FALSE(parsed->at(2).descending);
-    EXPECT_EQ(OrderByText(*parsed), QStringLiteral("[ADI], [USER] DESC, [SOYADI]"));
+    EXPECT_EQ(OrderByText(*CreateDialect(DatabaseBackend::SQLite), *parsed),
+              QStringLiteral("[ADI], [USER] DESC, [SOYADI]"));
     for (const char *order : {"UPPER(ADI)", "1", "ADI COLLATE TR", "ADI DESC NULLS LAST", "A,,B"})
         EXPECT_FALSE(ParseOrderList(QString::fromLatin1(order)).has_value()) << order;
     EXPECT_TRUE(ParseOrderList(QString())->isEmpty());
@@ -209,6 +211,38 @@ TEST(DataSetCompose, KeysetConditionFollowsEachDialectsNullOrder)
     EXPECT_EQ(KeysetCondition(*CreateDialect(DatabaseBackend::PostgreSQL), descending,
                               {QStringLiteral("B"), 1}, &binds),
               QStringLiteral("[ADI] < ? OR ([ADI] = ? AND [ID] > ?)"));
+}
+
+// SQLite files keep no collation: text terms sort by the Turkish sort key, then by the text,
+// and the next block continues after the last row in that same order.
+TEST(DataSetCompose, TurkishTermsSortBySqlitesSortKey)
+{
+    const QList<OrderTerm> terms{{QStringLiteral("SOYAD"), false, false, true},
+                                 {QStringLiteral("MID"), false, true}};
+    const auto sqlite = CreateDialect(DatabaseBackend::SQLite);
+    const QString key = TurkishSortKeySql(QStringLiteral("[SOYAD]"));
+    const QString keyOfValue = TurkishSortKeySql(QStringLiteral("?"));
+    EXPECT_EQ(OrderByText(*sqlite, terms), key + QStringLiteral(", [SOYAD], [MID]"));
+    EXPECT_EQ(OrderByText(*CreateDialect(DatabaseBackend::PostgreSQL), terms),
+              QStringLiteral("[SOYAD], [MID]"));
+
+    QVariantList binds;
+    EXPECT_EQ(KeysetCondition(*sqlite, terms, {QStringLiteral("Şahin"), 7}, &binds),
+              key + " > " + keyOfValue + " OR (" + key + " = " + keyOfValue
+                  + " AND [SOYAD] > ?) OR (" + key + " = " + keyOfValue
+                  + " AND [SOYAD] = ? AND [MID] > ?)");
+    const QVariant name = QStringLiteral("Şahin");
+    EXPECT_EQ(binds, (QVariantList{name, name, name, name, name, 7}));
+
+    const QStringList text{QStringLiteral("SOYAD")};
+    EXPECT_EQ(TurkishOrderList(*sqlite, QStringLiteral("soyad DESC, MID"), text),
+              key + QStringLiteral(" DESC, [SOYAD] DESC, [MID]"));
+    for (const char *order : {"MID", "UPPER(SOYAD)", ""})
+        EXPECT_EQ(TurkishOrderList(*sqlite, QString::fromLatin1(order), text),
+                  QString::fromLatin1(order));
+    EXPECT_EQ(TurkishOrderList(*CreateDialect(DatabaseBackend::PostgreSQL), QStringLiteral("SOYAD"),
+                               text),
+              QStringLiteral("SOYAD"));
 }
 
 TEST(DataSetCompose, AlterTableColumnTypesOnSqlServer)

@@ -198,10 +198,7 @@ TEST_P(StatementsTest, DroppedServerConnectionIsReopenedOnce)
 {
     if (backend() != DatabaseBackend::PostgreSQL)
         GTEST_SKIP() << "a file database has no server session to lose";
-    const int pid = scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
-    auto other = secondConnection(QStringLiteral("killer"));
-    SqlQuery kill(*other);
-    ASSERT_TRUE(kill.exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}));
+    endServerSession();
     EXPECT_TRUE(RunSQL(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('R', 1)")));
     EXPECT_TRUE(m_prompts.errors.isEmpty());
     EXPECT_EQ(scalar(QStringLiteral("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME = 'R'")).toInt(), 1);

@@ -186,6 +186,25 @@ TEST_P(SpreadsheetExportTest, CsvFromTheCurrentRowWithQuotesDoubled)
     EXPECT_TRUE(all.readAll().contains("\"Ali \"\"Kaptan\"\"\";"));
 }
 
+// The configuration's password settings hold hashes: an export of the configuration rows gives
+// their other values but not those.
+TEST_P(SpreadsheetExportTest, PasswordSettingsStayOutOfExports)
+{
+    WriteConfig(QStringLiteral("Sistem"), QStringLiteral("Sistem Şifresi"),
+                QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$gizlihash"));
+    WriteConfig(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"),
+                QStringLiteral("777"));
+    TDDSet config;
+    config.eTableName = QStringLiteral("CONFIG");
+    ASSERT_TRUE(config.open());
+    QFile file(ExportListToCsv(QStringLiteral("Ayarlar"), &config));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("777"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Sistem Şifresi").toUtf8()));
+    EXPECT_FALSE(text.contains("gizlihash"));
+}
+
 INSTANTIATE_DB_TEST(SpreadsheetExportTest);
 
 } // namespace

@@ -37,8 +37,9 @@ TEST_P(LoginDialogTest, FirstUserSignsInThroughTheDialog)
 
 TEST_P(LoginDialogTest, WrongPasswordKeepsTheDialogOpenOnThePassword)
 {
-    exec(QStringLiteral("INSERT INTO [USER] (KODU, SIFRESI, YETKISI, YGRUBU) VALUES ('ALI', ?, 3, 0)"),
-         {HashPassword(QStringLiteral("GIZLI"))});
+    exec(QStringLiteral(
+             "INSERT INTO [USER] (KODU, SIFRESI, YETKISI, YGRUBU) VALUES ('ALI', ?, 3, 0)"),
+         {*HashPassword(QStringLiteral("GIZLI"))});
     TFLogin dialog;
     dialog.show();
     child<QLineEdit>(dialog, "EKodu")->setText(QStringLiteral("ALI"));

@@ -41,7 +41,8 @@ TEST_P(SignInTest, AnEmptyUserTableCreatesGenelAndSAndSignsInS)
 TEST_P(SignInTest, RefusesWrongCodesPasswordsAndGroupRows)
 {
     addUser(QStringLiteral("GENEL"), QString(), QString(), 5, true);
-    addUser(QStringLiteral("ALI"), HashPassword(QStringLiteral("GIZLI")), QStringLiteral("GENEL"), 1);
+    addUser(QStringLiteral("ALI"), *HashPassword(QStringLiteral("GIZLI")), QStringLiteral("GENEL"),
+            1);
     struct Case { const char *code; const char *password; SignInField field; };
     const Case cases[] = {{"", "", SignInField::Code},
                           {"VELI", "", SignInField::Code},
@@ -128,7 +129,7 @@ TEST_P(SignInTest, TemporaryPasswordForcesAChange)
 
 TEST_P(SignInTest, PasswordChangeChecksThenStoresAHashAndNoAuditOfThePassword)
 {
-    addUser(QStringLiteral("ALI"), HashPassword(QStringLiteral("ESKI")), QString(), 3);
+    addUser(QStringLiteral("ALI"), *HashPassword(QStringLiteral("ESKI")), QString(), 3);
     ASSERT_TRUE(SignIn(QStringLiteral("ALI"), QStringLiteral("ESKI"), QString()).ok);
     struct Case { const char *code; const char *old; const char *fresh; const char *repeat; SignInField field; };
     const Case refused[] = {{"", "ESKI", "YENI", "YENI", SignInField::Code},

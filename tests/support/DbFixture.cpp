@@ -8,6 +8,7 @@
 #include "core/settings/Paths.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace {
 int g_databaseCounter = 0;
@@ -79,6 +80,22 @@ std::unique_ptr<TVorlindDB> DbTest::secondConnection(const QString &name) const
     auto db = std::make_unique<TVorlindDB>(name);
     db->setParams(m_sdm->DB->params());
     return db;
+}
+
+void DbTest::endServerSession()
+{
+    const int pid = scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    auto other = secondConnection(QStringLiteral("session-killer"));
+    SqlQuery kill(*other);
+    ASSERT_TRUE(kill.exec(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid}));
+    // (the session leaves the list of sessions a moment before its socket closes)
+    for (int i = 0; i < 50; ++i) {
+        if (!kill.exec(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"), {pid})
+            || !kill.next())
+            break;
+        QThread::msleep(20);
+    }
+    QThread::msleep(300);
 }
 
 void DbTest::exec(const QString &sql, const QVariantList &binds)

@@ -25,6 +25,9 @@ protected:
     DatabaseBackend backend() const { return GetParam(); }
     // A second connection to the same database, as another workstation would have.
     std::unique_ptr<TVorlindDB> secondConnection(const QString &name) const;
+    // PostgreSQL: the server ends DB's session, as a restarted server would; returns once the
+    // session is gone.
+    void endServerSession();
     // Runs a statement on DB and fails the test when it fails.
     void exec(const QString &sql, const QVariantList &binds = {});
     QVariant scalar(const QString &sql, const QVariantList &binds = {});

@@ -69,11 +69,13 @@ TFDTPersonel::TFDTPersonel(QWidget *parent)
     tDBG->eColumns = ListColumns().join(QLatin1Char(','));
 
     const auto staff = std::make_shared<LookupList>(
-        QStringLiteral("SELECT ID, ADSOYAD FROM VW_DTPERSONELLOOKUP ORDER BY ADSOYAD"),
+        QStringLiteral("SELECT ID, ADSOYAD FROM VW_DTPERSONELLOOKUP ORDER BY ")
+            + TurkishOrder(QStringLiteral("ADSOYAD")),
         QStringLiteral("ID"), QStringLiteral("ADSOYAD"));
     const auto roles = std::make_shared<LookupList>(
-        QStringLiteral("SELECT ID, ADI FROM DTGOREVLER ORDER BY SIRA, ADI"), QStringLiteral("ID"),
-        QStringLiteral("ADI"));
+        QStringLiteral("SELECT ID, ADI FROM DTGOREVLER ORDER BY SIRA, ")
+            + TurkishOrder(QStringLiteral("ADI")),
+        QStringLiteral("ID"), QStringLiteral("ADI"));
     DBG->setColumns(
         {GridColumn::text(QStringLiteral("ID"), QStringLiteral("No"), 60),
          GridColumn::text(QStringLiteral("AD"), QStringLiteral("Adı"), 140),
@@ -132,10 +134,12 @@ void TFDTPersonel::storePassword()
     m_typedPassword.clear();
     if (typed.isEmpty())
         return;
+    const std::optional<QString> hash = HashPassword(typed);
+    if (!hash)
+        throw EException(PasswordHashFailedText());
     const QVariant id = tDBG->value(QStringLiteral("ID"));
     SqlQuery update(*tDBG->connection());
-    if (!update.exec(QStringLiteral("UPDATE DTPERSONEL SET PASS = ? WHERE ID = ?"),
-                     {HashPassword(typed), id}))
+    if (!update.exec(QStringLiteral("UPDATE DTPERSONEL SET PASS = ? WHERE ID = ?"), {*hash, id}))
         throw EException(QStringLiteral("Şifre kaydedilemedi: ") + update.failure().text);
 }
 

@@ -28,7 +28,8 @@ const QList<FieldRule> &memberRules()
 std::shared_ptr<LookupList> accountList()
 {
     return std::make_shared<LookupList>(
-        QStringLiteral("SELECT CARIID, UNVANI FROM KPM_CARI ORDER BY UNVANI"),
+        QStringLiteral("SELECT CARIID, UNVANI FROM KPM_CARI ORDER BY ")
+            + TurkishOrder(QStringLiteral("UNVANI")),
         QStringLiteral("CARIID"), QStringLiteral("UNVANI"));
 }
 

@@ -3,6 +3,7 @@
 #include "business/ui/RecordGroup.h"
 #include "core/SDM.h"
 #include "core/db/SqlDialect.h"
+#include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
 #include <QGridLayout>
@@ -25,13 +26,15 @@ std::shared_ptr<LookupList> nationalityList()
                FSDM->DB->dialect().nullSubstitute(QStringLiteral("ADI"), QStringLiteral("''"))})
                            : QStringLiteral("KODU");
     return std::make_shared<LookupList>(
-        QStringLiteral("SELECT KODU, %1 AS UYRUK FROM [UYRUK] ORDER BY KODU ").arg(text),
+        QStringLiteral("SELECT KODU, %1 AS UYRUK FROM [UYRUK] ORDER BY %2 ")
+            .arg(text, TurkishOrder(QStringLiteral("KODU"))),
         QStringLiteral("KODU"), QStringLiteral("UYRUK"));
 }
 
 std::shared_ptr<LookupList> guestGroupList()
 {
-    return std::make_shared<LookupList>(QStringLiteral("SELECT GRUPK FROM MISGRUP ORDER BY GRUPK"),
+    return std::make_shared<LookupList>(QStringLiteral("SELECT GRUPK FROM MISGRUP ORDER BY ")
+                                            + TurkishOrder(QStringLiteral("GRUPK")),
                                         QStringLiteral("GRUPK"), QStringLiteral("GRUPK"));
 }
 

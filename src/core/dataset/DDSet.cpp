@@ -149,6 +149,7 @@ bool TDDSet::open()
     if (isActive())
         return true;
     m_lastError = {};
+    m_cutShort = false;
     try {
         beforeOpen.run(*this);
     } catch (const EAbort &) {
@@ -307,8 +308,10 @@ bool TDDSet::startReading(const Composition &composition)
                                                         : plainColumnList(composition.parts.columns);
         if (!key.isEmpty() && order && selected) {
             QList<OrderTerm> terms = *order;
-            for (OrderTerm &term : terms)
+            for (OrderTerm &term : terms) {
                 term.notNull = key.contains(term.column);
+                term.turkish = info.textColumns.contains(term.column);
+            }
             for (const QString &column : key) {
                 const bool ordered
                     = std::any_of(terms.cbegin(), terms.cend(),
@@ -325,7 +328,13 @@ bool TDDSet::startReading(const Composition &composition)
         }
     }
     if (!reader) {
-        reader = CreateCursorReader(*m_db, composition.sql, composition.binds, options,
+        QString sql = composition.sql;
+        if (composition.composed && !info.textColumns.isEmpty()) {
+            SelectSpec parts = composition.parts;
+            parts.order = TurkishOrderList(m_db->dialect(), parts.order, info.textColumns);
+            sql = ComposeSelect(m_db->dialect(), parts);
+        }
+        reader = CreateCursorReader(*m_db, sql, composition.binds, options,
                                     [this](bool keepReading) { drainReader(keepReading); });
     }
     QList<QVariantList> rows;
@@ -427,6 +436,7 @@ void TDDSet::close()
     m_state = State::Inactive;
     m_eof = m_bof = true;
     m_modified = false;
+    m_cutShort = false;
     emit resetDone();
     if (!eNotClrCT) {
         m_commandText.clear();
@@ -457,6 +467,22 @@ void TDDSet::stopReader()
 void TDDSet::setFailure(SqlErrorKind kind, const QString &text)
 {
     m_lastError = {kind == SqlErrorKind::None ? SqlErrorKind::Other : kind, text};
+}
+
+void TDDSet::cutShort(const SqlFailure &failure)
+{
+    setFailure(failure.kind, failureText(failure));
+    if (m_cutShort)
+        return;
+    m_cutShort = true;
+    const QString cause = failure.kind == SqlErrorKind::LostConnection
+                              ? QStringLiteral("veritabanı bağlantısı koptu")
+                              : QStringLiteral("kayıtlar okunamadı");
+    emit readingCutShort(
+        QStringLiteral("Liste eksik: %1 (%2 kayıt okunabildi). Listeyi yeniden açınız.")
+            .arg(cause)
+            .arg(m_rows.size())
+        + (failure.text.isEmpty() ? QString() : QStringLiteral(" : ") + failure.text));
 }
 
 // Rows ------------------------------------------------------------------------------------
@@ -506,7 +532,7 @@ bool TDDSet::fetchBlock(int rows)
     const qsizetype before = m_rows.size();
     appendRows(block);
     if (!ok)
-        setFailure(failure.kind, failureText(failure));
+        cutShort(failure);
     m_nextBlock = qMin(m_nextBlock * 2, qMax(maxBlockRows, 1));
     return m_rows.size() > before;
 }
@@ -540,7 +566,11 @@ void TDDSet::drainReader(bool keepReading)
     if (!m_reader)
         return;
     if (!keepReading) {
+        // The connection closes: the rows not read yet are lost to this opening.
+        const bool complete = m_reader->atEnd();
         m_reader->stop();
+        if (!complete)
+            cutShort({SqlErrorKind::LostConnection, QString()});
         return;
     }
     QList<QVariantList> rows;
@@ -548,7 +578,7 @@ void TDDSet::drainReader(bool keepReading)
     const bool ok = m_reader->fetch(INT_MAX, rows, &failure);
     appendRows(rows);
     if (!ok)
-        setFailure(failure.kind, failureText(failure));
+        cutShort(failure);
 }
 
 QVariant TDDSet::rowValue(int row, int column) const

@@ -169,6 +169,9 @@ public:
 
     // Rows read so far, for grids
     int loadedRowCount() const { return static_cast<int>(m_rows.size()); }
+    // Reading stopped before the last row (the connection was lost or closed, or a block failed):
+    // the rows read are not the whole list. readingCutShort() told it, once per opening.
+    bool readCutShort() const { return m_cutShort; }
     bool canFetchMore() const;
     // Reads up to `rows` more rows; the number read.
     int fetchMore(int rows);
@@ -248,6 +251,8 @@ signals:
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
+    // The text for the user when the list was cut short (readCutShort()).
+    void readingCutShort(const QString &text);
 
 private:
     friend class TField;
@@ -273,6 +278,7 @@ private:
     void drainReader(bool keepReading);
     void stopReader();
     void setFailure(SqlErrorKind kind, const QString &text);
+    void cutShort(const SqlFailure &failure);
 
     bool startInsert(bool atEnd);
     void numberNewRecord();
@@ -318,6 +324,7 @@ private:
     QList<QVariantList> m_rows;
     QSet<QString> m_postedKeys; // rows this data set wrote; not taken again from later blocks
     int m_nextBlock = 100;
+    bool m_cutShort = false;
 
     State m_state = State::Inactive;
     int m_current = -1;

@@ -1,23 +1,12 @@
 #include "core/dataset/DataSetField.h"
 
+#include "core/NumberText.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
-
-#include <QLocale>
 
 #include <cmath>
 
 namespace {
-
-const QLocale &turkishNumbers()
-{
-    static const QLocale locale = [] {
-        QLocale l(QLocale::Turkish, QLocale::Turkey);
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    return locale;
-}
 
 QDateTime dateTimeFromText(const QString &text, bool *ok)
 {
@@ -80,13 +69,14 @@ QString dateTimeText(const QDateTime &dt)
     return text;
 }
 
+// Texts from the database carry a decimal point ("1500.0000"); any other text is read as typed.
 double numberFrom(const QVariant &value, bool *ok)
 {
     if (value.metaType().id() == QMetaType::QString) {
         const QString text = value.toString().trimmed();
         double d = text.toDouble(ok);
         if (!*ok)
-            d = turkishNumbers().toDouble(text, ok);
+            *ok = ParseTurkishNumber(text, &d);
         return d;
     }
     return value.toDouble(ok);

@@ -1,5 +1,6 @@
 #include "core/dataset/DataSetModel.h"
 
+#include "core/Secrets.h"
 #include "core/dataset/CatchStop.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
@@ -12,6 +13,7 @@ DataSetModel::DataSetModel(TDDSet *dataSet, QObject *parent)
             [this] { notify([this] { beginResetModel(); }); });
     connect(dataSet, &TDDSet::resetDone, this, [this] {
         takeCounts();
+        readSecrecy();
         notify([this] { endResetModel(); });
     });
     connect(dataSet, &TDDSet::rowsAboutToBeAppended, this,
@@ -36,12 +38,16 @@ DataSetModel::DataSetModel(TDDSet *dataSet, QObject *parent)
         if (row >= 0 && row < m_rows && m_columns > 0)
             emit dataChanged(index(row, 0), index(row, m_columns - 1));
     });
+    // A list cut short must not look complete.
+    connect(dataSet, &TDDSet::readingCutShort, this, &DataSetModel::failed);
     connect(dataSet, &QObject::destroyed, this, [this] {
         beginResetModel();
         m_rows = m_columns = 0;
+        m_secrecy.clear();
         notify([this] { endResetModel(); });
     });
     takeCounts();
+    readSecrecy();
 }
 
 void DataSetModel::notify(const std::function<void()> &end)
@@ -58,6 +64,34 @@ void DataSetModel::takeCounts()
     const bool active = m_dataSet && m_dataSet->isActive();
     m_rows = active ? m_dataSet->loadedRowCount() : 0;
     m_columns = active ? m_dataSet->fieldCount() : 0;
+}
+
+void DataSetModel::readSecrecy()
+{
+    m_secrecy.clear();
+    const TField *keyName
+        = m_columns > 0 ? m_dataSet->findField(QStringLiteral("KEYNAME")) : nullptr;
+    for (int c = 0; c < m_columns; ++c) {
+        const QString &name = m_dataSet->field(c)->name();
+        m_secrecy.append(IsSecretColumn(name)                    ? Secrecy::Always
+                         : keyName && IsSettingValueColumn(name) ? Secrecy::ByKeyName
+                                                                 : Secrecy::None);
+    }
+}
+
+bool DataSetModel::isSecret(int row, int column) const
+{
+    switch (m_secrecy.value(column, Secrecy::None)) {
+    case Secrecy::None:
+        return false;
+    case Secrecy::Always:
+        return true;
+    case Secrecy::ByKeyName: {
+        const TField *keyName = m_dataSet->findField(QStringLiteral("KEYNAME"));
+        return keyName && IsPasswordSetting(m_dataSet->rowValue(row, keyName->index()).toString());
+    }
+    }
+    return false;
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
@@ -77,8 +111,13 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     const TField *field = m_dataSet->field(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (isSecret(index.row(), index.column()))
+            return MaskedSecretText(m_dataSet->rowValue(index.row(), index.column()));
         return FieldText(m_dataSet->rowValue(index.row(), index.column()), field->kind());
     case Qt::EditRole:
+        // A secret is typed anew, never shown for editing.
+        if (isSecret(index.row(), index.column()))
+            return QString();
         return m_dataSet->rowValue(index.row(), index.column());
     case Qt::TextAlignmentRole:
         if (field->isNumeric() && field->kind() != FieldKind::Boolean)
@@ -149,7 +188,9 @@ void DataSetModel::fetchMore(const QModelIndex &parent)
 {
     if (parent.isValid() || m_notifying || !m_dataSet)
         return;
-    if (m_dataSet->fetchMore(fetchBlockRows) == 0 && m_dataSet->lastError().failed())
+    // (a list cut short has told it already)
+    if (m_dataSet->fetchMore(fetchBlockRows) == 0 && m_dataSet->lastError().failed()
+        && !m_dataSet->readCutShort())
         emit failed(m_dataSet->lastError().text);
 }
 

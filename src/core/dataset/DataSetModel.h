@@ -9,8 +9,9 @@ class TDDSet;
 
 // A grid's view of a data set: rows are read from the data set as the view scrolls
 // (canFetchMore / fetchMore), a click on a header re-opens the data set ordered by that column on
-// the server, and an edited cell is posted through the data set. Failures are not shown here:
-// failed() carries the text to the window.
+// the server, and an edited cell is posted through the data set. Secrets (core/Secrets.h) show
+// as the mask and start empty when edited. Failures are not shown here: failed() carries the
+// text to the window.
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -36,11 +37,15 @@ signals:
     void failed(const QString &text);
 
 private:
+    enum class Secrecy { None, Always, ByKeyName };
     void takeCounts();
+    void readSecrecy();
+    bool isSecret(int row, int column) const;
     void notify(const std::function<void()> &end);
 
     QPointer<TDDSet> m_dataSet;
     int m_rows = 0;
     int m_columns = 0;
     bool m_notifying = false;
+    QList<Secrecy> m_secrecy; // per column
 };

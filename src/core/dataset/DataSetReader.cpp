@@ -18,6 +18,8 @@ SqlFailure readFailure(SqlQuery &query)
     SqlErrorKind kind = query.connection().dialect().classifyError(error);
     if (kind == SqlErrorKind::None)
         kind = SqlErrorKind::Other;
+    if (!query.connection().isOpen())
+        kind = SqlErrorKind::LostConnection;
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     return {kind, ScrubSecrets(text.trimmed())};
 }
@@ -70,6 +72,12 @@ public:
     {
         if (m_ended)
             return true;
+        if (!m_db || !m_db->isOpen()) {
+            // The connection closed under the open result: its rows are gone.
+            stop();
+            *failure = {SqlErrorKind::LostConnection, QString()};
+            return false;
+        }
         bool ended = false;
         readRows(m_query, m_columns.size(), rows, out, &ended);
         if (!ended)
@@ -107,13 +115,9 @@ private:
     // transaction only: the cancelled statement's error would end the transaction.
     void cancelOnServer()
     {
-        if (m_db->backend() != DatabaseBackend::PostgreSQL || m_db->inTransaction()
-            || !m_db->isOpen())
+        if (m_db->inTransaction())
             return;
-        const QVariant handle = m_db->database().driver()->handle();
-        if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
-            return;
-        PGconn *connection = *static_cast<PGconn *const *>(handle.data());
+        PGconn *connection = PostgresConnectionHandle(*m_db);
         if (!connection || PQtransactionStatus(connection) != PQTRANS_ACTIVE)
             return;
         if (PGcancel *cancel = PQgetCancel(connection)) {
@@ -143,7 +147,7 @@ public:
         , m_specBinds(specBinds)
         , m_terms(terms)
         , m_options(options)
-        , m_orderBy(OrderByText(terms))
+        , m_orderBy(OrderByText(db.dialect(), terms))
         , m_remaining(parts.top)
     {
         m_options.forwardOnly = true;

@@ -211,24 +211,69 @@ std::optional<QList<OrderTerm>> ParseOrderList(const QString &order)
     return terms;
 }
 
-QString OrderByText(const QList<OrderTerm> &terms)
+namespace {
+
+// What a list is sorted by: each term's expression (a Turkish term gives its sort key and then
+// the text), with the expression a bound value of the term is compared through.
+struct SortPart
+{
+    QString expression;
+    QString parameter; // "?" or the sort key of "?"
+    qsizetype term;
+    bool descending;
+    bool notNull;
+};
+
+QList<SortPart> sortParts(const SqlDialect &dialect, const QList<OrderTerm> &terms)
+{
+    QList<SortPart> parts;
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        const OrderTerm &t = terms.at(i);
+        const QString column = bracketed(t.column);
+        const QString key = t.turkish ? dialect.turkishSortKey(column) : QString();
+        if (!key.isEmpty())
+            parts.append(
+                {key, dialect.turkishSortKey(QStringLiteral("?")), i, t.descending, t.notNull});
+        parts.append({column, QStringLiteral("?"), i, t.descending, t.notNull});
+    }
+    return parts;
+}
+
+} // namespace
+
+QString OrderByText(const SqlDialect &dialect, const QList<OrderTerm> &terms)
 {
     QStringList parts;
-    for (const OrderTerm &t : terms)
-        parts.append(bracketed(t.column) + (t.descending ? QLatin1String(" DESC") : QString()));
+    for (const SortPart &p : sortParts(dialect, terms))
+        parts.append(p.expression + (p.descending ? QLatin1String(" DESC") : QString()));
     return parts.join(QLatin1String(", "));
+}
+
+QString TurkishOrderList(const SqlDialect &dialect, const QString &order,
+                         const QStringList &textColumns)
+{
+    std::optional<QList<OrderTerm>> terms = ParseOrderList(order);
+    if (!terms || dialect.turkishSortKey(QStringLiteral("X")).isEmpty())
+        return order;
+    bool turkish = false;
+    for (OrderTerm &t : *terms) {
+        t.turkish = textColumns.contains(t.column);
+        turkish = turkish || t.turkish;
+    }
+    return turkish ? OrderByText(dialect, *terms) : order;
 }
 
 QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms,
                         const QVariantList &last, QVariantList *binds)
 {
+    const QList<SortPart> parts = sortParts(dialect, terms);
     QStringList disjuncts;
-    for (qsizetype i = 0; i < terms.size(); ++i) {
-        const OrderTerm &t = terms.at(i);
-        const QString column = bracketed(t.column);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const SortPart &t = parts.at(i);
+        const QString column = t.expression;
         const bool nullsFirst
             = t.descending ? !dialect.nullsFirstAscending() : dialect.nullsFirstAscending();
-        const QVariant &value = last.at(i);
+        const QVariant &value = last.at(t.term);
         QString after;
         QVariantList afterBinds;
         if (value.isNull()) {
@@ -236,7 +281,8 @@ QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms
                 continue; // nothing sorts after NULL in this column
             after = column + QLatin1String(" IS NOT NULL");
         } else {
-            const QString op = t.descending ? QStringLiteral(" < ?") : QStringLiteral(" > ?");
+            const QString op
+                = (t.descending ? QStringLiteral(" < ") : QStringLiteral(" > ")) + t.parameter;
             after = nullsFirst || t.notNull ? column + op
                                             : QLatin1Char('(') + column + op + QLatin1String(" OR ")
                                                   + column + QLatin1String(" IS NULL)");
@@ -244,12 +290,13 @@ QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms
         }
         QStringList conjuncts;
         for (qsizetype j = 0; j < i; ++j) {
-            const QString earlier = bracketed(terms.at(j).column);
-            if (last.at(j).isNull()) {
-                conjuncts.append(earlier + QLatin1String(" IS NULL"));
+            const SortPart &e = parts.at(j);
+            const QVariant &earlierValue = last.at(e.term);
+            if (earlierValue.isNull()) {
+                conjuncts.append(e.expression + QLatin1String(" IS NULL"));
             } else {
-                conjuncts.append(earlier + QLatin1String(" = ?"));
-                binds->append(last.at(j));
+                conjuncts.append(e.expression + QLatin1String(" = ") + e.parameter);
+                binds->append(earlierValue);
             }
         }
         conjuncts.append(after);

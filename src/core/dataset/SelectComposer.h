@@ -56,14 +56,21 @@ struct OrderTerm
     QString column; // upper case, without brackets
     bool descending = false;
     bool notNull = false; // a key column: never NULL
+    bool turkish = false; // a text column, ordered by the dialect's Turkish sort key
 };
 // Splits "A, [B] DESC, C ASC" into terms; nullopt when any term is more than a column name with
 // an optional direction.
 std::optional<QList<OrderTerm>> ParseOrderList(const QString &order);
-// "[A], [B] DESC"
-QString OrderByText(const QList<OrderTerm> &terms);
+// "[A], [B] DESC"; a Turkish term on a dialect with a Turkish sort key (SQLite) sorts by that key
+// and then by the text itself: "<key of [A]>, [A]".
+QString OrderByText(const SqlDialect &dialect, const QList<OrderTerm> &terms);
+// The ORDER BY list `order` with the Turkish sort key of the dialect for the columns of
+// `textColumns`; an order that is more than column names stays as written.
+QString TurkishOrderList(const SqlDialect &dialect, const QString &order,
+                         const QStringList &textColumns);
 // The condition that selects the rows after the row whose values of the terms are `last`, in the
-// order of the terms, where NULL sorts as the dialect sorts it. The terms end with a unique key.
+// order of the terms (OrderByText), where NULL sorts as the dialect sorts it. The terms end with
+// a unique key.
 QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms,
                         const QVariantList &last, QVariantList *binds);
 // A block of the parts's rows: its conditions and `extraCondition`, ordered by `orderBy`,

@@ -32,6 +32,8 @@ TableInfo ReadTableInfo(TVorlindDB &db, const QString &table, SqlFailure *failur
             keyColumns[keyOrdinal] = column;
         if (query.value(2).toInt() == 1)
             info->identity.append(column);
+        if (query.columnCount() > 3 && query.value(3).toInt() == 1)
+            info->textColumns.append(column);
     }
     for (const auto &entry : keyColumns)
         info->primaryKey.append(entry.second);

@@ -13,6 +13,7 @@ struct TableInfo
     QStringList columns;
     QStringList primaryKey;
     QStringList identity;
+    QStringList textColumns; // sorted by the dialect's Turkish sort key (SQLite)
 
     bool exists() const { return !columns.isEmpty(); }
     bool hasColumn(const QString &name) const { return columns.contains(name.toUpper()); }

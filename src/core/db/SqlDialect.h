@@ -87,6 +87,13 @@ public:
     virtual QString nullSubstitute(const QString &expr, const QString &substitute) const;
     // Case-insensitive LIKE that folds Turkish letters as Turkish does.
     virtual QString caseInsensitiveLike(const QString &expr, const QString &patternExpr) const = 0;
+    // Turkish order. The server backends sort text the Turkish way by the database's collation.
+    // An SQLite file keeps no collation of its own (stock tools must read it): the program sorts
+    // a text column by a sort key made of built-in functions only, so that an index on that key
+    // serves its lists. Empty where the plain column sorts the Turkish way.
+    virtual QString turkishSortKey(const QString &) const { return {}; }
+    // A column of a short fixed list ordered the Turkish way ("UNVANI COLLATE TR" on SQLite).
+    virtual QString turkishOrder(const QString &column) const { return column; }
     virtual QString lengthFunction() const { return QStringLiteral("LENGTH"); }
 
     // DDL
@@ -153,7 +160,8 @@ public:
 
     // Data set support.
     // Rows (NAME, PRIMARY KEY ORDINAL or 0, IS IDENTITY 1/0) for the columns of a table or view,
-    // in table order; no rows when it does not exist. The name is a quoted literal.
+    // in table order; no rows when it does not exist. The name is a quoted literal. A dialect
+    // with a Turkish sort key adds a fourth column: 1 for text columns.
     virtual QString tableColumnsSql(const QString &table) const = 0;
     // Where NULL sorts in an ascending ORDER BY (descending puts it on the other side).
     virtual bool nullsFirstAscending() const { return true; }

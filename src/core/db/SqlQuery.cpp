@@ -1,7 +1,9 @@
 #include "core/db/SqlQuery.h"
 
+#include "core/Secrets.h"
 #include "core/Session.h"
 #include "core/db/SqliteFunctions.h"
+#include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
 #include <QElapsedTimer>
@@ -57,9 +59,9 @@ void SetStatementLogHooks(StatementLogHook fileLog, StatementLogHook slowLog)
 
 QString ScrubSecrets(const QString &text)
 {
+    QString scrubbed = MaskSecretsInText(text);
     if (LoginPassword.size() < 3)
-        return text;
-    QString scrubbed = text;
+        return scrubbed;
     return scrubbed.replace(LoginPassword, QLatin1String("***"));
 }
 
@@ -90,6 +92,8 @@ bool SqlQuery::exec(const QString &sql, const QVariantList &binds, const Stateme
     if (m_failure.kind != SqlErrorKind::LostConnection || m_db->inTransaction())
         return false;
     m_db->close();
+    if (m_sent && !IsSelectText(sql))
+        return false;
     return runOnce(sql, binds, options);
 }
 
@@ -98,6 +102,7 @@ bool SqlQuery::begin(const StatementOptions &options)
     // An unfinished result of another reader would be discarded by the driver: read it first.
     m_db->finishPendingReader();
     m_failure = {};
+    m_sent = false;
     m_record.clear();
     m_dateColumns.clear();
     m_declaredTypes.clear();
@@ -106,6 +111,21 @@ bool SqlQuery::begin(const StatementOptions &options)
     if (!m_db->ensureOpen(&openError)) {
         m_failure = {SqlErrorKind::LostConnection, ScrubSecrets(openError)};
         return false;
+    }
+    // A connection the server has closed is opened again before anything is sent on it; the
+    // work of a transaction is lost with it, and the transaction fails.
+    if (!m_db->stillConnected()) {
+        bool reopened = false;
+        if (!m_db->inTransaction()) {
+            m_db->close();
+            reopened = m_db->ensureOpen(&openError);
+        }
+        if (!reopened) {
+            m_failure = {SqlErrorKind::LostConnection,
+                         openError.isEmpty() ? QStringLiteral("Veritabanı bağlantısı koptu")
+                                             : ScrubSecrets(openError)};
+            return false;
+        }
     }
     m_db->applyStatementTimeout(options.timeoutSeconds > 0 ? options.timeoutSeconds
                                                            : m_db->commandTimeout);
@@ -122,6 +142,7 @@ bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
     const QString text = m_db->dialect().translate(sql);
     if (options.fileLog && FileStatementLog && g_fileLogHook)
         g_fileLogHook(*m_db, text, 0);
+    m_sent = true;
 
     QElapsedTimer timer;
     timer.start();

@@ -27,8 +27,9 @@ struct StatementOptions
 
 // The one place where every statement runs: translated to the dialect, values bound (dates
 // in the dialect's form), timed, written to the statement logs, its error classified by the
-// driver's code. A lost connection outside a transaction is reopened and the statement tried
-// once more.
+// driver's code. A connection found lost is closed, so that the next use reconnects. Outside a
+// transaction the statement is then tried once more when it never reached the server, or when
+// it only reads: a write that may have reached the server is never sent twice.
 class SqlQuery
 {
 public:
@@ -82,11 +83,13 @@ private:
     QList<QMetaType> m_declaredTypes; // SQLite: the type each column was declared with
     QList<bool> m_longText;           // SQLite: declared TEXT or CLOB
     SqlFailure m_failure;
+    bool m_sent = false; // the last statement was handed to the server
 };
 
 // A value as the driver wants it bound (SQLite takes dates as text).
 QVariant BindValue(const TVorlindDB &db, const QVariant &value);
-// Removes the connection password from a text that goes to a user or a log.
+// Removes the connection password and the secrets of Secrets.h from a text that goes to a user
+// or a log.
 QString ScrubSecrets(const QString &text);
 
 // Statement logging switches (session): the statement file log, and the slow-statement log

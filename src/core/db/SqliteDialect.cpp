@@ -1,9 +1,12 @@
 #include "core/db/SqlDialect.h"
+#include "core/db/SqliteFunctions.h"
 
 namespace {
 
 // SQLite keeps dates as text "yyyy-MM-dd HH:mm:ss"; the connection registers TRUPPER (Turkish
-// upper case), ADD_MONTHS (calendar months, end of month clamped) and the collation TR.
+// upper case), ADD_MONTHS (calendar months, end of month clamped) and the collation TR. Columns
+// carry no collation, so that stock SQLite tools read and check the file; the program's own
+// statements sort text by the Turkish sort key (SqliteFunctions.h).
 class SqliteDialect final : public SqlDialect
 {
 public:
@@ -52,15 +55,21 @@ public:
         return QStringLiteral("TRUPPER(%1) LIKE TRUPPER(%2)").arg(expr, patternExpr);
     }
 
+    QString turkishSortKey(const QString &expr) const override { return TurkishSortKeySql(expr); }
+    QString turkishOrder(const QString &column) const override
+    {
+        return column + QLatin1String(" COLLATE TR");
+    }
+
     QString columnType(ColumnType type, int size) const override
     {
         switch (type) {
         case ColumnType::Text:
-            return QStringLiteral("VARCHAR(%1) COLLATE TR").arg(size);
+            return QStringLiteral("VARCHAR(%1)").arg(size);
         case ColumnType::FixedText:
-            return QStringLiteral("CHAR(%1) COLLATE TR").arg(size);
+            return QStringLiteral("CHAR(%1)").arg(size);
         case ColumnType::Memo:
-            return QStringLiteral("TEXT COLLATE TR");
+            return QStringLiteral("TEXT");
         case ColumnType::Integer:
             return QStringLiteral("INTEGER");
         case ColumnType::SmallInt:
@@ -166,7 +175,10 @@ public:
                    "AND (SELECT COUNT(*) FROM pragma_table_info(%1) WHERE pk > 0) = 1 "
                    "AND EXISTS (SELECT 1 FROM sqlite_master m WHERE m.type = 'table' "
                    "AND UPPER(m.name) = UPPER(%1) AND UPPER(m.sql) LIKE '%AUTOINCREMENT%') "
-                   "THEN 1 ELSE 0 END FROM pragma_table_info(%1) p ORDER BY p.cid")
+                   "THEN 1 ELSE 0 END, CASE WHEN UPPER(p.type) LIKE '%CHAR%' "
+                   "OR UPPER(p.type) LIKE '%TEXT%' OR UPPER(p.type) LIKE '%CLOB%' THEN 1 ELSE 0 "
+                   "END "
+                   "FROM pragma_table_info(%1) p ORDER BY p.cid")
             .arg(stringLiteral(table));
     }
 

@@ -1,6 +1,7 @@
 #include "core/db/SqliteFunctions.h"
 
-#include <QCollator>
+#include <QHash>
+#include <QList>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -8,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -24,21 +26,43 @@ void resultText(sqlite3_context *context, const QString &text)
     sqlite3_result_text(context, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+struct KeyLetter
+{
+    char16_t from;
+    QString to;
+};
+
+// The letters replaced before the rest goes to upper case (SQLite's upper() changes a-z only;
+// "i" is the upper-case dotted İ in Turkish). No replacement makes a letter that a later one
+// replaces, so the order does not change the key. (SQLite's parser takes some thirty nested
+// calls at most: the list stays short.)
+const QList<KeyLetter> &keyLetters()
+{
+    static const QList<KeyLetter> letters = [] {
+        QList<KeyLetter> l;
+        const char16_t turkish[] = u"çÇğĞıiİöÖşŞüÜâÂîÎûÛ";
+        const char *const keys[] = {"C~", "C~", "G~", "G~", "I", "I~", "I~", "O~", "O~", "S~",
+                                    "S~", "U~", "U~", "A",  "A", "I~", "I~", "U",  "U"};
+        for (int i = 0; turkish[i]; ++i)
+            l.append({turkish[i], QString::fromLatin1(keys[i])});
+        return l;
+    }();
+    return letters;
+}
+
 int turkishCompare(void *, int leftSize, const void *left, int rightSize, const void *right)
 {
-    static thread_local QCollator collator = [] {
-        QCollator c{QLocale(QLocale::Turkish, QLocale::Turkey)};
-        c.setCaseSensitivity(Qt::CaseSensitive);
-        c.setNumericMode(false);
-        return c;
-    }();
     const QString a = QString::fromUtf8(static_cast<const char *>(left), leftSize);
     const QString b = QString::fromUtf8(static_cast<const char *>(right), rightSize);
-    const int order = collator.compare(a, b);
-    if (order != 0)
+    const QByteArray keyA = TurkishSortKey(a).toUtf8();
+    const QByteArray keyB = TurkishSortKey(b).toUtf8();
+    if (const int order = keyA.compare(keyB); order != 0)
         return order;
-    // Equal for the collator but different texts still need a fixed order.
-    return a.compare(b);
+    // Equal keys: the texts themselves, byte by byte, as SQLite compares them.
+    const int common = qMin(leftSize, rightSize);
+    if (const int order = common > 0 ? memcmp(left, right, size_t(common)) : 0; order != 0)
+        return order;
+    return leftSize - rightSize;
 }
 
 void turkishUpper(sqlite3_context *context, int, sqlite3_value **argv)
@@ -98,6 +122,38 @@ bool RegisterSqliteExtensions(QSqlDatabase &db, QString *error)
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA case_sensitive_like=ON"));
     return true;
+}
+
+QString TurkishSortKey(const QString &text)
+{
+    static const QHash<char16_t, QString> map = [] {
+        QHash<char16_t, QString> m;
+        for (const KeyLetter &letter : keyLetters())
+            m.insert(letter.from, letter.to);
+        return m;
+    }();
+    QString key;
+    key.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (const auto it = map.constFind(u); it != map.constEnd())
+            key.append(*it);
+        else if (u >= u'a' && u <= u'z')
+            key.append(QChar(u - u'a' + u'A'));
+        else
+            key.append(c);
+    }
+    return key;
+}
+
+QString TurkishSortKeySql(const QString &expr)
+{
+    QString sql = expr;
+    for (const KeyLetter &letter : keyLetters()) {
+        sql = QStringLiteral("replace(%1,'%2','%3')")
+                  .arg(sql, QString(QChar(letter.from)), letter.to);
+    }
+    return QStringLiteral("upper(") + sql + QLatin1Char(')');
 }
 
 QString ToSqliteDateText(const QDateTime &value)

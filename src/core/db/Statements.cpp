@@ -1,16 +1,17 @@
 #include "core/db/Statements.h"
 
-#include "core/settings/Config.h"
+#include "core/Audit.h"
 #include "core/Formats.h"
-#include "core/settings/HostInfo.h"
-#include "core/settings/IniFile.h"
-#include "core/settings/Paths.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
+#include "core/Translate.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/WaitCursor.h"
-#include "core/Translate.h"
+#include "core/settings/Config.h"
+#include "core/settings/HostInfo.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -104,7 +105,7 @@ bool existsOn(SqlQuery &query, const QString &sql, const QVariantList &binds, bo
 
 void writeSlowStatement(TVorlindDB &db, const QString &sql, double seconds)
 {
-    QString content = sql;
+    QString content = ScrubSecrets(sql);
     content.replace(QLatin1Char('\''), QLatin1Char('"'));
     const QString insert = QStringLiteral(
         "INSERT INTO LOG (TARIH, SAAT, [USER], ISLEM, [TABLE], KAYITNO, DEGISIKLIK, ICERIK1) "
@@ -377,16 +378,24 @@ void AppendActionLog(const QString &fileName, const QString &text)
 void WriteLogRow(const QString &table, const QString &recordNo, const QString &operation,
                  const QString &text)
 {
-    QString content = text;
+    QString content = ScrubSecrets(text);
     content.remove(QLatin1Char('\'')).remove(QLatin1Char('"'));
     const QDateTime now = CurrentDateTime();
-    SqlQuery query(*FSDM->DB);
-    if (!query.exec(QStringLiteral("INSERT INTO LOG (TARIH, SAAT, [USER], ISLEM, [TABLE], KAYITNO, "
-                                   "DEGISIKLIK) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                    {QDateTime(now.date(), QTime(0, 0)), ShortTimeText(now.time()),
-                     FSDM->User.left(5) + QLatin1Char('(') + ComputerName().left(8) + QLatin1Char(')'),
-                     operation.left(25), table.left(15), recordNo.left(25), content.left(100)}))
-        Prompts().showPlain(query.failure().text);
+    QString error;
+    if (!InsertLogRow(
+            *FSDM->DB,
+            QStringLiteral("INSERT INTO LOG (TARIH, SAAT, [USER], ISLEM, [TABLE], "
+                           "KAYITNO, DEGISIKLIK) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QDateTime(now.date(), QTime(0, 0)), ShortTimeText(now.time()),
+             FSDM->User.left(5) + QLatin1Char('(') + ComputerName().left(8) + QLatin1Char(')'),
+             operation.left(25), table.left(15), recordNo.left(25), content.left(100)},
+            &error))
+        Prompts().showPlain(error);
+}
+
+QString TurkishOrder(const QString &column)
+{
+    return FSDM && FSDM->DB ? FSDM->DB->dialect().turkishOrder(column) : column;
 }
 
 QString SQLQuote(const QString &text)

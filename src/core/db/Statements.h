@@ -67,9 +67,13 @@ void ReportError(const QString &text);
 void AppendErrorLog(const QString &text);
 // Appends a line to the day's file of the "Actions" folder.
 void AppendActionLog(const QString &fileName, const QString &text);
-// An audit row written by the program (not by a data set).
+// An audit row written by the program (not by a data set); inside a transaction its failure is
+// shown but never aborts the transaction.
 void WriteLogRow(const QString &table, const QString &recordNo, const QString &operation,
                  const QString &text);
+
+// A column of a short fixed list ordered the Turkish way on the shared connection's backend.
+QString TurkishOrder(const QString &column);
 
 // Literal writers for the few texts that stay composed.
 QString SQLQuote(const QString &text);

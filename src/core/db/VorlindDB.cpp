@@ -1,11 +1,15 @@
 #include "core/db/VorlindDB.h"
 
+#include "core/db/SqlQuery.h"
 #include "core/db/SqliteFunctions.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <libpq-fe.h>
 
 TVorlindDB::TVorlindDB(const QString &name, QObject *parent)
     : QObject(parent)
@@ -163,6 +167,35 @@ bool TVorlindDB::ensureOpen(QString *error)
     return open(error);
 }
 
+pg_conn *PostgresConnectionHandle(const TVorlindDB &db)
+{
+    if (db.backend() != DatabaseBackend::PostgreSQL || !db.isOpen())
+        return nullptr;
+    const QVariant handle = db.database().driver()->handle();
+    // (the driver names the type "PGconn*" or by its struct, "pg_conn*")
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "PGconn*") != 0
+            && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.data());
+}
+
+bool TVorlindDB::stillConnected()
+{
+    if (m_params.backend != DatabaseBackend::PostgreSQL || !isOpen())
+        return true;
+    PGconn *connection = PostgresConnectionHandle(*this);
+    if (!connection)
+        return true;
+    // Reads what the server sent meanwhile, such as its notice that it ended the session and
+    // then the end of the stream (a second read, when the first took the notice).
+    for (int read = 0; read < 2; ++read) {
+        if (PQstatus(connection) != CONNECTION_OK || PQconsumeInput(connection) != 1)
+            return false;
+    }
+    return PQstatus(connection) == CONNECTION_OK;
+}
+
 void TVorlindDB::applyStatementTimeout(int seconds)
 {
     if (m_params.backend != DatabaseBackend::PostgreSQL || seconds <= 0 || seconds == m_appliedTimeout
@@ -225,15 +258,23 @@ QSqlDatabase TVorlindDB::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
-bool TVorlindDB::beginTransaction()
+bool TVorlindDB::beginTransaction(bool takeWriteLock)
 {
     if (m_transactionDepth == 0) {
         finishPendingReader();
         if (!ensureOpen())
             return false;
+        auto begin = [this, takeWriteLock] {
+            if (takeWriteLock && m_params.backend == DatabaseBackend::SQLite) {
+                // (the driver keeps no state of its own: its COMMIT and ROLLBACK end this one)
+                QSqlQuery immediate(database());
+                return immediate.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            }
+            return database().transaction();
+        };
         // A connection the server dropped (a restart) fails its BEGIN. Nothing was done in it
         // yet: it is opened again and the transaction begun once more.
-        if (!database().transaction() && (answers() || !open() || !database().transaction()))
+        if (!begin() && (answers() || !open() || !begin()))
             return false;
         m_rollbackOnly = false;
     }
@@ -276,9 +317,26 @@ void TVorlindDB::rollbackTransaction()
     m_rollbackOnly = false;
 }
 
-Transaction::Transaction(TVorlindDB &db)
+bool RunExclusively(TVorlindDB &db, const QString &lockName, const std::function<bool()> &work)
+{
+    const QString lock = db.dialect().acquireLockSql(lockName);
+    SqlQuery query(db);
+    if (!lock.isEmpty() && !query.exec(lock))
+        return false;
+    query.finish();
+    bool ok = false;
+    {
+        Transaction transaction(db, true);
+        ok = transaction.ok() && work() && transaction.commit();
+    }
+    if (!lock.isEmpty() && db.isOpen())
+        query.exec(db.dialect().releaseLockSql(lockName));
+    return ok;
+}
+
+Transaction::Transaction(TVorlindDB &db, bool takeWriteLock)
     : m_db(db)
-    , m_begun(db.beginTransaction())
+    , m_begun(db.beginTransaction(takeWriteLock))
 {}
 
 Transaction::~Transaction()

@@ -56,12 +56,17 @@ public:
     bool open(QString *error = nullptr);
     // Opens when closed; true when open afterwards.
     bool ensureOpen(QString *error = nullptr);
+    // False when the server is known to have closed the connection (PostgreSQL tells without a
+    // round trip, from what arrived on the socket). True when it may still be used.
+    bool stillConnected();
     void close();
     bool isOpen() const;
     QSqlDatabase database() const;
 
-    // Transactions nest: only the outermost begin/commit reaches the database.
-    bool beginTransaction();
+    // Transactions nest: only the outermost begin/commit reaches the database. With
+    // `takeWriteLock` an SQLite transaction takes the write lock at once (BEGIN IMMEDIATE), so that
+    // what it reads before it writes cannot change under it; the server backends need nothing.
+    bool beginTransaction(bool takeWriteLock = false);
     bool commitTransaction();
     void rollbackTransaction();
     bool inTransaction() const { return m_transactionDepth > 0; }
@@ -95,16 +100,26 @@ private:
     std::function<void(bool)> m_pendingFinish;
 };
 
+// The libpq connection under an open PostgreSQL connection; nullptr for anything else.
+struct pg_conn;
+pg_conn *PostgresConnectionHandle(const TVorlindDB &db);
+
 // The ODBC connection text for SQL Server through FreeTDS; every value is brace-escaped.
 QString OdbcConnectionString(const ConnectionParams &params);
 // Splits "host:port" (or "host,port"); port 0 when none is given.
 void SplitServerName(const QString &server, QString *host, int *port);
 
+// Runs `work` in one transaction that no other workstation runs at the same time under the same
+// `lockName`: the server's named lock (PostgreSQL, SQL Server), or the write lock of the SQLite
+// file taken at the start. Committed when `work` returns true; false when it or the commit
+// failed.
+bool RunExclusively(TVorlindDB &db, const QString &lockName, const std::function<bool()> &work);
+
 // Commits on commit(), rolls back when left without it.
 class Transaction
 {
 public:
-    explicit Transaction(TVorlindDB &db);
+    explicit Transaction(TVorlindDB &db, bool takeWriteLock = false);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

@@ -193,6 +193,7 @@ bool upgrade()
         return false;
     const ConnectionParams current = FSDM->DB->params();
     FSDM->DB->close();
+    TableCopyResult copied;
     {
         TVorlindDB source(QStringLiteral("DBS"));
         source.setParams(current);
@@ -203,7 +204,7 @@ bool upgrade()
         next.database = Backend == DatabaseBackend::SQLite ? CompanyDatabaseFile(code) : code;
         target.setParams(next);
         target.commandTimeout = 3600;
-        CopyDatabaseTables(source, target);
+        copied = CopyDatabaseTables(source, target);
     }
     if (!Prompts().askConfirm(
             QStringLiteral("Veriler Yeni Şirkete Aktarıldı, Yeni şirket açılıştaki "
@@ -212,9 +213,27 @@ bool upgrade()
     writeDefaultDatabase(code);
     DatabaseName = Backend == DatabaseBackend::SQLite ? CompanyDatabaseFile(code) : code;
     BuildConnectionString(*FSDM->DB, DatabaseName);
-    Prompts().showInfo(QStringLiteral("Versiyon Yenileme Basariyla Tamamlanmstir !"));
     SetStatusText(QString(), 0);
     ReadDatabaseSettings();
+    QString openError;
+    if (!FSDM->DB->ensureOpen(&openError)) {
+        Prompts().showError(TranslateText(QStringLiteral("Yeni şirket açılamadı"))
+                            + QStringLiteral(" : ") + openError);
+        return false;
+    }
+    QString skipped;
+    if (!copied.notInTarget.isEmpty())
+        skipped = QLatin1Char('\n')
+                  + TranslateText(QStringLiteral("Yeni veritabanında olmadığı için aktarılmayan "
+                                                 "tablolar: "))
+                  + copied.notInTarget.join(QStringLiteral(", "));
+    if (copied.failed.isEmpty()) {
+        Prompts().showInfo(QStringLiteral("Versiyon Yenileme Basariyla Tamamlanmstir !") + skipped);
+        return true;
+    }
+    Prompts().showWarning(TranslateText(QStringLiteral("Versiyon yenilendi, ancak bazı tabloların "
+                                                       "kayıtları yeni şirkete aktarılamadı: "))
+                          + copied.failed.join(QStringLiteral(", ")) + skipped);
     return true;
 }
 
@@ -249,8 +268,9 @@ bool CreateCompanyDatabase(QString code)
     return created;
 }
 
-void CopyDatabaseTables(TVorlindDB &source, TVorlindDB &target)
+TableCopyResult CopyDatabaseTables(TVorlindDB &source, TVorlindDB &target)
 {
+    TableCopyResult result;
     QStringList sourceTables;
     QStringList targetTables;
     ListTableNames(&source, sourceTables);
@@ -259,6 +279,8 @@ void CopyDatabaseTables(TVorlindDB &source, TVorlindDB &target)
     for (const QString &table : sourceTables) {
         if (targetTables.contains(table) && SqlDialect::isPlainIdentifier(table))
             shared.append(table);
+        else
+            result.notInTarget.append(table);
     }
     for (const QString &table : copyOrder(target, shared)) {
         SetStatusText(table + QLatin1String(" > ") + table, 0);
@@ -274,6 +296,7 @@ void CopyDatabaseTables(TVorlindDB &source, TVorlindDB &target)
                 != UserPrompts::Answer::Yes)
                 RaiseStop(TranslateText(
                     QStringLiteral("Aktarım işlemi kullanıcı tarafından durduruldu.")));
+            result.failed.append(table);
             continue;
         }
         const UserPrompts::Answer retry = Prompts().askYesNoCancel(
@@ -289,7 +312,9 @@ void CopyDatabaseTables(TVorlindDB &source, TVorlindDB &target)
                    + QLatin1Char('\r') + TranslateText(QStringLiteral(" Hata: ")) + error)
                    == UserPrompts::Answer::Yes)
             RaiseStop(TranslateText(QStringLiteral("Aktarım Durduruldu")));
+        result.failed.append(table);
     }
+    return result;
 }
 
 bool UpgradeVersion()

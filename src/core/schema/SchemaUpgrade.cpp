@@ -1,12 +1,14 @@
 #include "core/schema/SchemaUpgrade.h"
 
-#include "core/settings/Config.h"
 #include "core/Formats.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/schema/SetupDatabase.h"
+#include "core/Translate.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
+#include "core/schema/SetupDatabase.h"
+#include "core/schema/TurkishOrderSchema.h"
+#include "core/settings/Config.h"
 
 namespace {
 
@@ -398,14 +400,40 @@ void EnsureLocalCurrency(const QString &code)
                 {code.left(5), QStringLiteral("TURK LIRASI")});
 }
 
+QString CreateIndexIfMissingSql(const SqlDialect &dialect, const QString &index,
+                                const QString &table, const QString &columns, bool unique)
+{
+    const QString create
+        = unique ? QStringLiteral("CREATE UNIQUE INDEX ") : QStringLiteral("CREATE INDEX ");
+    if (dialect.backend() == DatabaseBackend::SqlServer)
+        return QStringLiteral("IF NOT EXISTS (SELECT name FROM sysindexes WHERE name = %1) ")
+                   .arg(SqlDialect::stringLiteral(index))
+               + create + QStringLiteral("%1 ON %2 (%3)").arg(index, table, columns);
+    return create + QStringLiteral("IF NOT EXISTS %1 ON %2 (%3)").arg(index, table, columns);
+}
+
+void EnsureUniqueUserKeys()
+{
+    RunSQLQuiet(CreateIndexIfMissingSql(dialect(), QStringLiteral("UX_USER_KODU"),
+                                        QStringLiteral("[USER]"), QStringLiteral("KODU"), true));
+    RunSQLQuiet(CreateIndexIfMissingSql(dialect(), QStringLiteral("UX_ERISIM_USERID"),
+                                        QStringLiteral("ERISIM"), QStringLiteral("USERID"), true));
+}
+
 void RunStartupSchemaSteps()
 {
+    QString error;
+    if (!RemoveSqliteCollations(*FSDM->DB, &error))
+        ReportError(TranslateText(QStringLiteral("Veritabanı dosyası SQLite araçlarının "
+                                                 "okuyacağı biçime getirilemedi"))
+                    + QStringLiteral(" : ") + error);
     EnsureView(
         QStringLiteral("2"), QStringLiteral("LOGLISTESI"),
         QStringLiteral(" SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,"
                        "ICERIK1,KAYITNO,DEGISIKLIK FROM [LOG] "),
         true, false);
     EnsureAccessTable();
+    EnsureUniqueUserKeys();
     EnsureSetupDatabase();
     EnsureTable(QStringLiteral("FORMLAR"), QStringLiteral("FORMADI"), FormTableColumns());
     EnsureTable(QStringLiteral("FORMDETAY"), QStringLiteral("FORMDETAYID"),

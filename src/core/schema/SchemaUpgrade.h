@@ -60,6 +60,14 @@ QStringList EnsureColumnSql(const SqlDialect &dialect, const QString &table,
                             const ColumnDef &column);
 // Creates the access table ERISIM once.
 bool EnsureAccessTable();
+// "CREATE [UNIQUE] INDEX" of `columns` (an expression list) that does nothing when the index
+// exists; on SQL Server guarded by a look into sysindexes.
+QString CreateIndexIfMissingSql(const SqlDialect &dialect, const QString &index,
+                                const QString &table, const QString &columns, bool unique);
+// The keys that keep two workstations from making the same row at once: one user per code and
+// one access row per user. Created quietly when missing; a database that already holds
+// duplicates keeps working without them (and gets them once the duplicates are gone).
+void EnsureUniqueUserKeys();
 
 // The form design and menu tables every company database has.
 QList<ColumnDef> FormTableColumns();       // FORMLAR
@@ -75,6 +83,7 @@ bool ColumnExists(const QString &table, const QString &column);
 // The local currency's DOVIZ row ("TURK LIRASI") when it is missing; failures are swallowed.
 void EnsureLocalCurrency(const QString &code);
 
-// The start-up steps of the shared data module: the audit log view, the access table, the setup
-// database and the form tables, in this order.
+// The start-up steps of the shared data module: an old SQLite file loses its collation
+// (TurkishOrderSchema.h), then the audit log view, the access table and the unique user keys,
+// the setup database and the form tables, in this order.
 void RunStartupSchemaSteps();

@@ -1,14 +1,15 @@
 #include "core/schema/SetupDatabase.h"
 
-#include "core/settings/ConnectionSettings.h"
-#include "core/settings/Paths.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
+#include "core/Translate.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
-#include "core/Translate.h"
 #include "core/db/VorlindDB.h"
+#include "core/schema/TurkishOrderSchema.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -211,6 +212,12 @@ QStringList SentenceCounterResetSql()
 
 bool EnsureSetupDatabase()
 {
+    if (FSDM && Backend == DatabaseBackend::SQLite && QFileInfo::exists(SetupDatabaseName())) {
+        // An old setup file loses its collation as the company file does.
+        QString error;
+        if (!RemoveSqliteCollations(*FSDM->DBSetup, &error))
+            SetStatusText(error, 0);
+    }
     if (!FSDM || setupComplete())
         return true;
     ProgramFolder(QStringLiteral("DBSQL"));

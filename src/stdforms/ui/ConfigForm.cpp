@@ -5,6 +5,7 @@
 #include "core/db/VorlindDB.h"
 #include "core/settings/Config.h"
 #include "security/Passwords.h"
+#include "stdforms/SecretFields.h"
 #include "stdforms/ui/FormOpeners.h"
 
 #include <QCloseEvent>
@@ -27,6 +28,8 @@ TFConfig::TFConfig(QWidget *parent)
          GridColumn::text(QStringLiteral("PROGNAME"), QStringLiteral("Program Adı")).hidden()});
     // Rows added here belong to this program (the list shows no other).
     tDBG->onNewRecord.add([](TDDSet &ds) { ds.setValue(QStringLiteral("PROGNAME"), ProgramName); });
+    // A password setting typed here is stored as its hash, never in clear.
+    HashSecretsOnSave(*tDBG);
     m_database->setObjectName(QStringLiteral("LDatabase"));
     m_database->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_database->setContentsMargins(0, 0, 8, 0);

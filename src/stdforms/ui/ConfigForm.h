@@ -6,7 +6,8 @@ class QLabel;
 
 // "Konfigürasyon Tablosu": the rows of CONFIG, edited in the list (section, key, value; the
 // id and the program name are hidden columns), with the connection's database at the bottom
-// right. Closing it empties the configuration cache so that edited values take effect.
+// right. Passwords typed into it are saved as their hash and shown masked. Closing it empties
+// the configuration cache so that edited values take effect.
 class TFConfig : public TFStdDev
 {
     Q_OBJECT

@@ -372,8 +372,14 @@ TDBComboBox::TDBComboBox(TDataSource *source, const QString &field, const QStrin
         m_showing = false;
     };
     auto write = [this](const QString &text) {
-        if (!m_showing)
-            m_link->input(text.isEmpty() ? QVariant() : QVariant(text));
+        if (m_showing)
+            return;
+        const TField *f = m_link->field();
+        // A number typed into the box reads as in every other editor ("1.500" is 1500).
+        QVariant value = text.isEmpty() ? QVariant() : QVariant(text);
+        if (f && f->isNumeric() && !FieldValueFromText(text, f->kind(), &value))
+            return;
+        m_link->input(value);
     };
     if (!listOnly)
         connect(this, &QComboBox::editTextChanged, this, write);

@@ -3,6 +3,7 @@
 #include "core/dataset/CatchStop.h"
 #include "core/dataset/DDSet.h"
 #include "core/dataset/DataSetModel.h"
+#include "core/settings/StartupSettings.h"
 #include "stdforms/DisplayFormat.h"
 #include "stdforms/FieldInput.h"
 #include "stdforms/ui/DataGridModel.h"
@@ -128,8 +129,8 @@ DataGrid::DataGrid(QWidget *parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Fixed row heights: the view never measures rows, so a list of any length stays quick.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     verticalHeader()->hide();
+    setRowFont(ConfiguredRowFont(font()));
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSortIndicatorShown(false);
@@ -171,6 +172,7 @@ void DataGrid::setDataSet(TDDSet *dataSet)
     if (!m_model)
         return;
     m_model->setColumns(declared);
+    m_model->setRowFont(m_rowFont);
     m_model->setRowColorHook(
         [this](int row) { return m_rowColor ? m_rowColor(*this, row) : QColor(); });
     connect(m_model, &DataGridModel::failed, this, &DataGrid::failed);
@@ -224,6 +226,24 @@ int DataGrid::columnOf(const QString &field) const
     return m_model ? m_model->columnOf(field) : -1;
 }
 
+QFont ConfiguredRowFont(const QFont &base)
+{
+    QFont font = base;
+    font.setBold(Startup.gridRowsBold || Startup.gridContentBold);
+    if (Startup.gridFontSizeChanges && Startup.gridFontSize > 0)
+        font.setPointSize(Startup.gridFontSize);
+    return font;
+}
+
+void DataGrid::setRowFont(const QFont &font)
+{
+    m_rowFont = font;
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 8);
+    if (m_model)
+        m_model->setRowFont(font);
+    viewport()->update();
+}
+
 void DataGrid::setEditable(bool editable)
 {
     m_editable = editable;
@@ -265,9 +285,9 @@ int DataGrid::defaultWidth(int column) const
     const GridColumn *columnDef = m_model->columnSpec(column);
     if (columnDef && columnDef->width > 0)
         return columnDef->width;
-    const QFontMetrics fm = fontMetrics();
+    const QFontMetrics fm(m_rowFont);
     const QString caption = m_model->headerData(column, Qt::Horizontal).toString();
-    int width = fm.horizontalAdvance(caption) + 24;
+    int width = horizontalHeader()->fontMetrics().horizontalAdvance(caption) + 24;
     if (columnDef && columnDef->kind == GridColumn::Kind::Check)
         return qMax(width, 40);
     switch (field->kind()) {

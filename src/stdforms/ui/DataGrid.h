@@ -15,6 +15,12 @@ class DataGridFooter;
 class DataGridModel;
 class GridFilterHeader;
 
+// The row font the settings ask for, from the window's font `base`: bold when ("Gorunum",
+// "Std Formda Koyu Yazi") or ("Sistem", "Ekranda Listeler Koyu Formatta Gorunsun") is on, and
+// the point size of ("Gorunum", "Std Formda Yazi Fontu") while ("Gorunum", "Std Formda Yazi
+// Buyuklugu Degissin") is on.
+QFont ConfiguredRowFont(const QFont &base);
+
 // The list grid of the program: a table view over a data set that reads rows as it scrolls,
 // sorts on the server when a header is clicked, keeps the data set's current record and the
 // focused row together, shows declared columns (captions, widths, formats, check boxes, looked
@@ -47,6 +53,11 @@ public:
     QList<GridColumn> columns() const;
     // The model column of a field, -1 when the data set has none.
     int columnOf(const QString &field) const;
+
+    // The font of the rows (the header keeps the window's). A new grid takes the configured one
+    // (ConfiguredRowFont).
+    void setRowFont(const QFont &font);
+    QFont rowFont() const { return m_rowFont; }
 
     // Cells may be typed into and check boxes clicked (the form's rights decide).
     void setEditable(bool editable);
@@ -142,6 +153,7 @@ private:
     bool m_filterActive = true;
     DataGridFooter *m_footer = nullptr;
     RowColorHook m_rowColor;
+    QFont m_rowFont;
     QList<GridColumn> m_pendingColumns; // declared before the data set is set
     QStringList m_laidOutFields;
     QString m_sortField;

@@ -85,6 +85,14 @@ void DataGridModel::setRowColorHook(RowColorHook hook)
     m_rowColor = std::move(hook);
 }
 
+void DataGridModel::setRowFont(const QFont &font)
+{
+    m_rowFont = font;
+    m_hasRowFont = true;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
+}
+
 QVariant DataGridModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
@@ -122,6 +130,10 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         if (columnDef && columnDef->kind == GridColumn::Kind::Lookup)
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         break;
+    case Qt::FontRole:
+        if (m_hasRowFont)
+            return m_rowFont;
+        return {};
     case Qt::BackgroundRole:
         if (m_rowColor) {
             const QColor color = m_rowColor(index.row());

@@ -5,6 +5,7 @@
 #include "stdforms/GridColumn.h"
 
 #include <QColor>
+#include <QFont>
 #include <QIdentityProxyModel>
 #include <QPointer>
 
@@ -40,6 +41,8 @@ public:
     // Background of a row; an invalid colour leaves the row as it is.
     using RowColorHook = std::function<QColor(int row)>;
     void setRowColorHook(RowColorHook hook);
+    // The font of the cells (Qt::FontRole).
+    void setRowFont(const QFont &font);
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -62,6 +65,8 @@ private:
     QList<DisplayFormat> m_formats; // one per declared column
     bool m_editable = false;
     RowColorHook m_rowColor;
+    QFont m_rowFont;
+    bool m_hasRowFont = false;
     mutable bool m_mapped = false;
     mutable QList<int> m_specOfColumn; // declared column of each model column, -1 for none
 };

@@ -31,9 +31,14 @@ QString rightsHolder()
     return FSDM ? FSDM->UserG : QString();
 }
 
+// Each filter in its brackets: "A OR B" and a record filter cannot widen each other.
 QString withFilter(const QString &filter, const QString &added)
 {
-    return filter.trimmed().isEmpty() ? added : filter + QStringLiteral(" AND ") + added;
+    if (added.trimmed().isEmpty())
+        return filter;
+    if (filter.trimmed().isEmpty())
+        return added;
+    return QLatin1Char('(') + filter + QStringLiteral(") AND (") + added + QLatin1Char(')');
 }
 
 // A window of that name that is not in a tab (forms open as windows without a tab strip).
@@ -154,8 +159,9 @@ int OpenFormWithRights(const QString &className, int value)
     if (auto *pc = form->findChild<QTabWidget *>(QStringLiteral("PC"));
         pc && value >= 0 && value < pc->count())
         pc->setCurrentIndex(value);
-    const bool checked = qobject_cast<TFormML *>(form) && !qobject_cast<TFStdDev *>(form)
-                         && form->objectName() != QLatin1String("FLogin");
+    const bool checked
+        = (qobject_cast<TFormML *>(form) || form->property(CheckRightsProperty).toBool())
+          && !qobject_cast<TFStdDev *>(form) && form->objectName() != QLatin1String("FLogin");
     const QString caption = form->windowTitle();
     if (checked && RightsInForce()) {
         const bool allowed = value != 0 ? UpdateRight(rightsHolder(), caption)

@@ -8,9 +8,11 @@
 // main window's PCForms. A refused right shows the no-right message and opens nothing.
 
 // Shows a form modally on page `value` of its page control "PC"; forms built on TFormML (other
-// than standard forms) need the change right (`value` not 0) or the list right. The result is
+// than standard forms), and dialogs from below the form bases that carry the property
+// CheckRightsProperty, need the change right (`value` not 0) or the list right. The result is
 // the form's modal result, 0 when refused or unknown.
 int OpenFormWithRights(const QString &className, int value = 0);
+inline constexpr char CheckRightsProperty[] = "checkRights";
 
 // Opens a standard data-entry form (or any form) in `mode`: 0 the list, filtered by `filter`
 // when given; 1 the record matching `filter` (a new one when there is none); -1 a new record.
