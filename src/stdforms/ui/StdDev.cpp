@@ -2,6 +2,7 @@
 
 #include "core/Prompts.h"
 #include "core/SDM.h"
+#include "core/Session.h"
 #include "core/Translate.h"
 #include "core/dataset/CatchStop.h"
 #include "core/dataset/TableFromFields.h"

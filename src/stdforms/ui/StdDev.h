@@ -7,6 +7,7 @@
 #include "stdforms/StdFormRules.h"
 #include "stdforms/ui/DataEditors.h"
 #include "stdforms/ui/DataGrid.h"
+#include "stdforms/ui/DateBox.h"
 #include "stdforms/ui/FormML.h"
 
 #include <QPointer>
@@ -27,7 +28,6 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class TDateBox;
 
 // The standard data-entry form: a list view ("Liste", TSG) with the grid DBG over tDBG, a
 // record view ("Kayit", TSR) with the subclass's editors on Panel3, an optional detail view
