@@ -262,14 +262,17 @@ QString dateComparison(const FilterCondition &c, const QString &column, ValueWri
     auto before = [&](const QDate &day) {
         return column + QStringLiteral(" < ") + writer.write(c, day);
     };
+    // Each value is written in its own statement: binds follow the text's order.
     QString body;
     switch (c.op) {
     case FilterOperator::Equal:
     case FilterOperator::Between:
-        body = from(first) + QStringLiteral(" AND ") + before(last.addDays(1));
+        body = from(first);
+        body += QStringLiteral(" AND ") + before(last.addDays(1));
         break;
     case FilterOperator::NotEqual:
-        body = before(first) + QStringLiteral(" OR ") + from(first.addDays(1));
+        body = before(first);
+        body += QStringLiteral(" OR ") + from(first.addDays(1));
         break;
     case FilterOperator::Less:
         body = before(first);

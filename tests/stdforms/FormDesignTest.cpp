@@ -284,8 +284,8 @@ TEST_P(FormDesignTest, TheDesignEditorsProhibitionBoxesStoreTheProhibition)
     ASSERT_TRUE(entry && page);
     EXPECT_EQ(entry->text(), QStringLiteral("Listeden Giriş Yapılamasın"));
     EXPECT_TRUE(entry->isChecked()) << "LGIRIS 0: entry in the list is not allowed";
-    QTest::mouseClick(entry, Qt::LeftButton);
-    QTest::mouseClick(page, Qt::LeftButton);
+    entry->click();
+    page->click();
     editor.AKaydet->trigger();
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
     EXPECT_EQ(designValue("LGIRIS").toInt(), 1);

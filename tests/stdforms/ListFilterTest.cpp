@@ -235,8 +235,8 @@ TEST_P(ListFilterTest, AUsersBranchHoldsWhateverIsTypedIntoTheFilters)
 TEST_P(ListFilterTest, TabsFilterOnTheirValues)
 {
     auto form = filterForm([](TFFilterTest &f) {
-        f.FilitrelemeAlani = QStringLiteral("ADET");
-        f.Tabs = QStringLiteral("&1 5:: Beş\n&3 12:: Şube\n&4 1x:: Bozuk");
+        f.setFilterTabs(QStringLiteral("ADET"),
+                        QStringLiteral("&1 5:: Beş\n&3 12:: Şube\n&4 1x:: Bozuk"));
     });
     ASSERT_TRUE(form->TabG->isVisible());
     ASSERT_EQ(form->TabG->count(), 4);
@@ -341,7 +341,10 @@ TEST_P(ListFilterTest, ARefusedFilterKeepsThePreviousListAndSaysWhy)
     auto form = filterForm();
     form->DBG->setFilterText(QStringLiteral("KODU"), QStringLiteral("ABC"));
     ASSERT_EQ(ids(*form), (QList<int>{1, 2, 5}));
-    form->extra = {QStringLiteral("ABS(?) > 0"), {std::numeric_limits<qint64>::min()}};
+    // A condition the database refuses while it runs (not a missing table).
+    form->extra = backend() == DatabaseBackend::SQLite
+                      ? BoundText{QStringLiteral("ABS(?) > 0"), {std::numeric_limits<qint64>::min()}}
+                      : BoundText{QStringLiteral("CAST(? AS INTEGER) > 0"), {QStringLiteral("x")}};
     form->DBG->setFilterText(QStringLiteral("ADET"), QStringLiteral("12"));
     ASSERT_EQ(m_prompts.errors.size(), 1);
     EXPECT_TRUE(m_prompts.errors.first().startsWith(

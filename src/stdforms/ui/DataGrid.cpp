@@ -109,10 +109,7 @@ DataGrid::DataGrid(QWidget *parent)
 {
     setObjectName(QStringLiteral("DBG"));
     setHorizontalHeader(m_header);
-    connect(m_header, &GridFilterHeader::cellEdited, this, [this] {
-        if (m_filterActive)
-            emit filterChanged();
-    });
+    connect(m_header, &GridFilterHeader::cellEdited, this, &DataGrid::filterChanged);
     connect(m_header, &GridFilterHeader::leaveDown, this, [this] {
         setFocus(Qt::OtherFocusReason);
         if (!currentIndex().isValid() && m_model && m_model->rowCount() > 0)
@@ -508,7 +505,7 @@ void DataGrid::clearFilter()
 {
     const bool hadText = !filterCells().isEmpty();
     m_header->clearCells();
-    if (hadText && m_filterActive)
+    if (hadText)
         emit filterChanged();
 }
 

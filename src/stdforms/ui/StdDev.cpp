@@ -702,6 +702,7 @@ void TFStdDev::PCChange()
     const int view = currentView();
     // The date bar belongs to the list and the detail.
     PStdT->setVisible(TarihFiltresiAktif && view != 1);
+    AGFilitre->setVisible(view == 0);
     if (tDetay) {
         if (view == 2 && !tDetay->isActive())
             tDetay->open();

@@ -57,6 +57,23 @@ class QToolButton;
 // without a word: leaving the record, closing, cancelling or moving to another record saves
 // them or asks first, and sorting RDBD keeps them. Deleting a selection of rows is one
 // transaction too: one refused row deletes none, and the message names it.
+//
+// The list is filtered on the server, never in memory. Filitrele composes, each piece in
+// brackets and every value bound: the grid's filter row (FGridFilter), the date bar, the
+// chosen filter tab, the subclass's own conditions, and apart from them the branches. A list
+// with no condition reads at most FormMaxKayitSayisi rows. A subclass, in its constructor:
+//   setDateBarField("TARIH", 2);       // the date bar on TARIH, this month to start with;
+//                                      // SDTP1->date() / SDTP2->date() are the range shown
+//   setFilterTabs("SUBEID", "&1 11:: Merkez\n&2 12:: Liman");  // or a statement listing values
+//   void addListConditions(BoundText &c) override   // its own conditions, values bound:
+//   { AppendBoundCondition(c, {"GERCEKLESTI = ?", {0}}); }
+// and calls Filitrele() when one of its own switches changes. branchBoxValue() is the branch
+// box's list (",01,03,"); the signed-in user's own branches hold whatever the box says.
+//
+// The design row (FORMLAR) is read when the form is first shown: what the subclass set in its
+// constructor (captions, date field, tabs, mandatory fields, size) is written into a new row
+// and then the row decides; a row changed in the design editor applies at the next opening.
+// Column layouts (order, widths, visibility) are restored from the user's layout file.
 class TFStdDev : public TFormML
 {
     Q_OBJECT
@@ -219,6 +236,11 @@ public:
     // `initialRange` chooses (SDTP1->Tag: 1 today, 2 this month, 3 this year, 4 today to the
     // month's end, 0 empty boxes). Call in the constructor.
     void setDateBarField(const QString &field, int initialRange = 1);
+    // Filter tabs under the list on `field`: `captions` one per line ("&1 Merkez"; a value
+    // before "::" is compared as a number), or `sql`, a SELECT whose first column lists the
+    // values ("&0 HEPSI" comes first either way). Call in the constructor.
+    void setFilterTabs(const QString &field, const QString &captions,
+                       const QString &sql = QString(), int width = 0);
     // The branch box's list (",01,03,"), empty for all of the user's branches.
     QString branchBoxValue() const;
     // Reads (or writes, for a new form) the design row and applies it; once per form.
@@ -305,6 +327,9 @@ private:
     void buildBranchBox();
     void buildDesignActions();
     void applyDesign(const FormDesign &design);
+    // The date bar's column, when it is a plain name of the list (else none, said on the
+    // status line).
+    void useDateField(const QString &field, const QStringList &columns);
     FormDesign builtInDesign() const;
     void applyInitialDateRange();
     void fillTabs();

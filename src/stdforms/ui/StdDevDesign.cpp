@@ -134,8 +134,10 @@ void TFStdDev::ReadFormValues()
     TnmFile2 = ColumnLayoutFile(objectName(), FSDM ? FSDM->User : QString(), perUser);
     TnmFile = TnmFile2.left(TnmFile2.size() - QStringLiteral("2.tnm").size())
               + QStringLiteral(".tnm");
-    if (!db)
+    if (!db) {
+        useDateField(PStdT->windowTitle().toUpper(), listColumns());
         return;
+    }
     QString error;
     std::optional<FormDesign> design = ReadFormDesign(*db, objectName(), &error);
     if (!design && error.isEmpty()) {
@@ -145,12 +147,26 @@ void TFStdDev::ReadFormValues()
         design = ReadFormDesign(*db, objectName(), &error);
     }
     if (!design) {
-        // The form keeps its built-in design.
+        // The form keeps its built-in design, its date bar included.
         if (!error.isEmpty())
             SetStatusText(QStringLiteral("Form tasarımı okunamadı: ") + error, 0);
+        useDateField(PStdT->windowTitle().toUpper(), listColumns());
         return;
     }
     applyDesign(*design);
+}
+
+void TFStdDev::useDateField(const QString &field, const QStringList &columns)
+{
+    QString dateField = field;
+    if (!dateField.isEmpty()
+        && (!SqlDialect::isPlainIdentifier(dateField)
+            || (!columns.isEmpty() && !columns.contains(dateField)))) {
+        SetStatusText(QStringLiteral("Tarih alanı listede yok: ") + dateField, 0);
+        dateField.clear();
+    }
+    TarihFilitrelemeAlani = dateField;
+    TarihFiltresiAktif = !dateField.isEmpty();
 }
 
 void TFStdDev::applyDesign(const FormDesign &d)
@@ -198,13 +214,7 @@ void TFStdDev::applyDesign(const FormDesign &d)
         else
             qWarning().noquote() << "FORMLAR" << objectName() << error;
     }
-    if (!dateField.isEmpty() && (!SqlDialect::isPlainIdentifier(dateField)
-                                 || (!columns.isEmpty() && !columns.contains(dateField)))) {
-        SetStatusText(QStringLiteral("Tarih alanı listede yok: ") + dateField, 0);
-        dateField.clear();
-    }
-    TarihFilitrelemeAlani = dateField;
-    TarihFiltresiAktif = !dateField.isEmpty();
+    useDateField(dateField, columns);
 
     if (!d.tabField.isEmpty()) {
         FilitrelemeAlani = d.tabField;

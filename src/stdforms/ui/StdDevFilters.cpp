@@ -144,6 +144,15 @@ void TFStdDev::setDateBarField(const QString &field, int initialRange)
     SDTP1->Tag = initialRange;
 }
 
+void TFStdDev::setFilterTabs(const QString &field, const QString &captions, const QString &sql,
+                             int width)
+{
+    FilitrelemeAlani = field.toUpper();
+    Tabs = captions;
+    TabSql = sql;
+    TabGenisligi = width;
+}
+
 QString TFStdDev::branchBoxValue() const
 {
     return BESubeler->text();
@@ -203,8 +212,10 @@ void TFStdDev::Filitrele()
     AppendBoundCondition(user, TarihFilitresi);
     AppendBoundCondition(user, TabFilitresi);
     addListConditions(user);
-    // Only a list without conditions is limited.
-    const QString top = user.sql.trimmed().isEmpty() && IsRowLimitText(FormMaxKayitSayisi)
+    // Only a list without conditions is limited (a search that narrows the fixed filter is one).
+    const bool narrowed = tGrid->eFilter.trimmed() != OrgEFilter.trimmed();
+    const QString top = user.sql.trimmed().isEmpty() && !narrowed
+                                && IsRowLimitText(FormMaxKayitSayisi)
                             ? FormMaxKayitSayisi
                             : QString();
 
