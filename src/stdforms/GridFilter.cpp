@@ -18,19 +18,19 @@ const QString kRangeSeparator = QStringLiteral("..");
 bool isSqlWord(const QString &upperName)
 {
     static const QSet<QString> words{
-        QStringLiteral("ALL"),     QStringLiteral("AND"),      QStringLiteral("AS"),
-        QStringLiteral("ASC"),     QStringLiteral("BETWEEN"),  QStringLiteral("BY"),
-        QStringLiteral("CASE"),    QStringLiteral("CHECK"),    QStringLiteral("COLUMN"),
-        QStringLiteral("DEFAULT"), QStringLiteral("DESC"),     QStringLiteral("DISTINCT"),
-        QStringLiteral("ELSE"),    QStringLiteral("END"),      QStringLiteral("FROM"),
-        QStringLiteral("GROUP"),   QStringLiteral("HAVING"),   QStringLiteral("IN"),
-        QStringLiteral("INDEX"),   QStringLiteral("IS"),       QStringLiteral("JOIN"),
-        QStringLiteral("KEY"),     QStringLiteral("LIKE"),     QStringLiteral("LIMIT"),
-        QStringLiteral("NOT"),     QStringLiteral("NULL"),     QStringLiteral("ON"),
-        QStringLiteral("OR"),      QStringLiteral("ORDER"),    QStringLiteral("PRIMARY"),
-        QStringLiteral("SELECT"),  QStringLiteral("TABLE"),    QStringLiteral("THEN"),
-        QStringLiteral("TOP"),     QStringLiteral("UNION"),    QStringLiteral("USER"),
-        QStringLiteral("VALUES"),  QStringLiteral("WHEN"),     QStringLiteral("WHERE"),
+        QStringLiteral("ALL"),     QStringLiteral("AND"),     QStringLiteral("AS"),
+        QStringLiteral("ASC"),     QStringLiteral("BETWEEN"), QStringLiteral("BY"),
+        QStringLiteral("CASE"),    QStringLiteral("CHECK"),   QStringLiteral("COLUMN"),
+        QStringLiteral("DEFAULT"), QStringLiteral("DESC"),    QStringLiteral("DISTINCT"),
+        QStringLiteral("ELSE"),    QStringLiteral("END"),     QStringLiteral("FROM"),
+        QStringLiteral("GROUP"),   QStringLiteral("HAVING"),  QStringLiteral("IN"),
+        QStringLiteral("INDEX"),   QStringLiteral("IS"),      QStringLiteral("JOIN"),
+        QStringLiteral("KEY"),     QStringLiteral("LIKE"),    QStringLiteral("LIMIT"),
+        QStringLiteral("NOT"),     QStringLiteral("NULL"),    QStringLiteral("ON"),
+        QStringLiteral("OR"),      QStringLiteral("ORDER"),   QStringLiteral("PRIMARY"),
+        QStringLiteral("SELECT"),  QStringLiteral("TABLE"),   QStringLiteral("THEN"),
+        QStringLiteral("TOP"),     QStringLiteral("UNION"),   QStringLiteral("USER"),
+        QStringLiteral("VALUES"),  QStringLiteral("WHEN"),    QStringLiteral("WHERE"),
     };
     return words.contains(upperName);
 }
@@ -43,9 +43,9 @@ struct TypedOperator
 
 // Longer operators first, so that "<=" is not read as "<".
 constexpr TypedOperator kTypedOperators[] = {
-    {"<>", FilterOperator::NotEqual},     {"!=", FilterOperator::NotEqual},
-    {"<=", FilterOperator::LessOrEqual},  {">=", FilterOperator::GreaterOrEqual},
-    {"<", FilterOperator::Less},          {">", FilterOperator::Greater},
+    {"<>", FilterOperator::NotEqual},    {"!=", FilterOperator::NotEqual},
+    {"<=", FilterOperator::LessOrEqual}, {">=", FilterOperator::GreaterOrEqual},
+    {"<", FilterOperator::Less},         {">", FilterOperator::Greater},
     {"=", FilterOperator::Equal},
 };
 
@@ -256,12 +256,10 @@ QString dateComparison(const FilterCondition &c, const QString &column, ValueWri
 {
     const QDate first = c.values.value(0).toDate();
     const QDate last = c.op == FilterOperator::Between ? c.values.value(1).toDate() : first;
-    auto from = [&](const QDate &day) {
-        return column + QStringLiteral(" >= ") + writer.write(c, day);
-    };
-    auto before = [&](const QDate &day) {
-        return column + QStringLiteral(" < ") + writer.write(c, day);
-    };
+    auto from
+        = [&](const QDate &day) { return column + QStringLiteral(" >= ") + writer.write(c, day); };
+    auto before
+        = [&](const QDate &day) { return column + QStringLiteral(" < ") + writer.write(c, day); };
     // Each value is written in its own statement: binds follow the text's order.
     QString body;
     switch (c.op) {
@@ -300,8 +298,8 @@ QString conditionSql(const FilterCondition &c, ValueWriter &writer)
     if (c.column.lookup) {
         const FilterLookup &lookup = *c.column.lookup;
         return QStringLiteral(" (") + column + QStringLiteral(" IN (SELECT ")
-               + FilterIdentifier(lookup.keyField) + QStringLiteral(" FROM (") + withoutOrder(lookup.select)
-               + QStringLiteral(") DDSET_LOOKUP WHERE ")
+               + FilterIdentifier(lookup.keyField) + QStringLiteral(" FROM (")
+               + withoutOrder(lookup.select) + QStringLiteral(") DDSET_LOOKUP WHERE ")
                + textComparison(c, FilterIdentifier(lookup.textField), writer)
                + QStringLiteral(" )) ");
     }

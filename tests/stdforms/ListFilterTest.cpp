@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -199,6 +200,26 @@ TEST_P(ListFilterTest, AQuoteTypedIntoAnyCellFindsItsRowOrSaysWhatToType)
     cell->setFocus();
     QTest::keyClick(cell, Qt::Key_Down);
     EXPECT_TRUE(form->DBG->hasFocus());
+}
+
+TEST_P(ListFilterTest, EachFilterCellStaysUnderItsColumnWhenTheListIsReadAgain)
+{
+    auto form = filterForm();
+    QHeaderView *header = form->DBG->horizontalHeader();
+    header->moveSection(header->visualIndex(form->DBG->columnOf(QStringLiteral("TUTAR"))), 0);
+    header->resizeSection(form->DBG->columnOf(QStringLiteral("KODU")), 171);
+    for (const char *typed : {"A", "ABC"}) {
+        form->DBG->setFilterText(QStringLiteral("KODU"), QLatin1String(typed));
+        QApplication::processEvents();
+        for (const char *field : {"ID", "KODU", "ADRES1", "TUTAR", "SUBEKODU"}) {
+            const int logical = form->DBG->columnOf(QLatin1String(field));
+            const QWidget *cell = form->DBG->filterCell(QLatin1String(field));
+            ASSERT_TRUE(cell) << field;
+            EXPECT_EQ(cell->x(), header->sectionViewportPosition(logical)) << field << typed;
+            EXPECT_EQ(cell->width(), header->sectionSize(logical)) << field << typed;
+        }
+    }
+    EXPECT_EQ(header->sectionSize(form->DBG->columnOf(QStringLiteral("KODU"))), 171);
 }
 
 TEST_P(ListFilterTest, AUsersBranchHoldsWhateverIsTypedIntoTheFilters)

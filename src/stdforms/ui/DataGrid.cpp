@@ -321,6 +321,7 @@ void DataGrid::layoutColumns()
         if (!m_headerState.isEmpty())
             header->restoreState(m_headerState);
         m_headerState.clear();
+        m_header->placeCells();
         return;
     }
     m_laidOutFields = fields;

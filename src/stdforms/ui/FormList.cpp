@@ -8,41 +8,69 @@
 #include "core/db/VorlindDB.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+#include <type_traits>
+
 namespace {
 
-// Rows of a label and an editor on a page.
+// Rows of a label and an editor on a page, in one or two columns (side 0 left, 1 right); each
+// side keeps its own row heights.
 class PageRows
 {
 public:
     explicit PageRows(QWidget *page)
-        : m_grid(new QGridLayout(page))
+        : m_sides(new QHBoxLayout(page))
     {
-        m_grid->setContentsMargins(12, 10, 12, 10);
-        m_grid->setColumnStretch(1, 1);
-        m_grid->setRowStretch(100, 1);
+        m_sides->setContentsMargins(12, 10, 12, 10);
+        m_sides->setSpacing(24);
     }
 
-    template <typename Editor> Editor *add(const QString &label, Editor *editor)
+    template <typename Editor> Editor *add(const QString &label, Editor *editor, int side = 0)
     {
         auto *caption = new QLabel(label, editor->parentWidget());
         caption->setObjectName(QStringLiteral("L") + editor->objectName());
         caption->setBuddy(editor);
         editor->link()->setCaption(QString(label).remove(QLatin1Char('&')).trimmed());
-        m_grid->addWidget(caption, m_row, 0, Qt::AlignRight | Qt::AlignTop);
-        m_grid->addWidget(editor, m_row++, 1);
+        QGridLayout *grid = gridOf(side);
+        const int row = m_rows[side]++;
+        const Qt::Alignment captionAt
+            = std::is_same_v<Editor, TDBMemo> ? Qt::AlignTop : Qt::AlignVCenter;
+        grid->addWidget(caption, row, 0, Qt::AlignRight | captionAt);
+        grid->addWidget(editor, row, 1);
         return editor;
     }
-    void addWide(QWidget *widget) { m_grid->addWidget(widget, m_row++, 0, 1, 2); }
-    QGridLayout *grid() const { return m_grid; }
+    void addWide(QWidget *widget, int side = 0)
+    {
+        gridOf(side)->addWidget(widget, m_rows[side]++, 1);
+    }
 
 private:
-    QGridLayout *m_grid;
-    int m_row = 0;
+    QGridLayout *gridOf(int side)
+    {
+        while (m_grids.size() <= side) {
+            auto *column = new QVBoxLayout;
+            auto *grid = new QGridLayout;
+            // (a nested layout would take the sides' wide spacing)
+            grid->setHorizontalSpacing(8);
+            grid->setVerticalSpacing(6);
+            grid->setColumnStretch(1, 1);
+            column->addLayout(grid);
+            column->addStretch(1);
+            m_sides->addLayout(column, 1);
+            m_grids.append(grid);
+        }
+        return m_grids.at(side);
+    }
+
+    QHBoxLayout *m_sides;
+    QList<QGridLayout *> m_grids;
+    int m_rows[2] = {0, 0};
 };
 
 } // namespace
@@ -56,18 +84,18 @@ TFFormList::TFFormList(QWidget *parent)
     resize(860, 620);
     tDBG->eTableName = QStringLiteral("FORMLAR");
     tDBG->eOrder = QStringLiteral("FORMADI");
-    DBG->setColumns({GridColumn::text(QStringLiteral("FORMADI"), QStringLiteral("Form Adı"), 160),
-                     GridColumn::text(QStringLiteral("CAPTION"), QStringLiteral("Formun Başlığı"), 220),
-                     GridColumn::text(QStringLiteral("LBASLIK"), QStringLiteral("Liste Başlığı"), 200),
-                     GridColumn::text(QStringLiteral("MAXKAYIT"), QStringLiteral("Max Kayıt Sayısı")),
-                     GridColumn::text(QStringLiteral("TARIHALANI"), QStringLiteral("Tarih Alanı")),
-                     GridColumn::text(QStringLiteral("TABALAN"), QStringLiteral("Grup Alanı"))});
+    DBG->setColumns(
+        {GridColumn::text(QStringLiteral("FORMADI"), QStringLiteral("Form Adı"), 160),
+         GridColumn::text(QStringLiteral("CAPTION"), QStringLiteral("Formun Başlığı"), 220),
+         GridColumn::text(QStringLiteral("LBASLIK"), QStringLiteral("Liste Başlığı"), 200),
+         GridColumn::text(QStringLiteral("MAXKAYIT"), QStringLiteral("Max Kayıt Sayısı")),
+         GridColumn::text(QStringLiteral("TARIHALANI"), QStringLiteral("Tarih Alanı")),
+         GridColumn::text(QStringLiteral("TABALAN"), QStringLiteral("Grup Alanı"))});
     // A new row made here.
     tDBG->onNewRecord.add([](TDDSet &ds) {
         ds.setValue(QStringLiteral("CLASSNAME"), QStringLiteral("TFStdDev"));
-        ds.setValue(QStringLiteral("MAXKAYIT"), StandardListSize.toInt() > 0
-                                                     ? StandardListSize.toInt()
-                                                     : 1000);
+        ds.setValue(QStringLiteral("MAXKAYIT"),
+                    StandardListSize.toInt() > 0 ? StandardListSize.toInt() : 1000);
         ds.setValue(QStringLiteral("TASARIMAKTIF"), 1);
     });
     ZorunluAlan = QStringLiteral("FORMADI,");
@@ -81,7 +109,8 @@ TFFormList::TFFormList(QWidget *parent)
     QWidget *general = page(QStringLiteral("TSGenel"), QStringLiteral("Genel"));
     PageRows rows(general);
     rows.add(QStringLiteral("Form Adı"), new TDBEdit(dsDBG, QStringLiteral("FORMADI"), general));
-    rows.add(QStringLiteral("Formun Başlığı"), new TDBEdit(dsDBG, QStringLiteral("CAPTION"), general));
+    rows.add(QStringLiteral("Formun Başlığı"),
+             new TDBEdit(dsDBG, QStringLiteral("CAPTION"), general));
     rows.add(QStringLiteral("Form Büyüklüğü"),
              new TDBLookupCombo(dsDBG, QStringLiteral("WSTATE"),
                                 std::make_shared<LookupList>(
@@ -91,24 +120,30 @@ TFFormList::TFFormList(QWidget *parent)
                                 general));
     rows.add(QStringLiteral("Max Kayıt Sayısı"),
              new TDBNumberEdit(dsDBG, QStringLiteral("MAXKAYIT"), general));
-    rows.add(QStringLiteral("Liste Başlığı"), new TDBEdit(dsDBG, QStringLiteral("LBASLIK"), general));
-    rows.add(QStringLiteral("Kayıt Başlığı"), new TDBEdit(dsDBG, QStringLiteral("KBASLIK"), general));
-    rows.add(QStringLiteral("Detay Başlığı"), new TDBEdit(dsDBG, QStringLiteral("DBASLIK"), general));
+    rows.add(QStringLiteral("Liste Başlığı"),
+             new TDBEdit(dsDBG, QStringLiteral("LBASLIK"), general));
+    rows.add(QStringLiteral("Kayıt Başlığı"),
+             new TDBEdit(dsDBG, QStringLiteral("KBASLIK"), general));
+    rows.add(QStringLiteral("Detay Başlığı"),
+             new TDBEdit(dsDBG, QStringLiteral("DBASLIK"), general));
     rows.add(QStringLiteral("Açılıştaki Tarih Alanı"),
              new TDBEdit(dsDBG, QStringLiteral("TARIHALANI"), general));
-    rows.add(QStringLiteral("Grup Alanı"), new TDBEdit(dsDBG, QStringLiteral("TABALAN"), general));
-    rows.add(QStringLiteral("Grup Genişliği"),
-             new TDBNumberEdit(dsDBG, QStringLiteral("TABGENISLIK"), general));
-    rows.add(QStringLiteral("Grup SQl"), new TDBEdit(dsDBG, QStringLiteral("TABSQL"), general));
-    rows.add(QStringLiteral("Gruplar"), new TDBMemo(dsDBG, QStringLiteral("TABS"), general))
-        ->setMaximumHeight(70);
     rows.add(QStringLiteral("Zorunlu Alanlar"),
              new TDBEdit(dsDBG, QStringLiteral("ZORUNLUALAN"), general));
     rows.add(QStringLiteral("Değişen Etiketler"),
              new TDBEdit(dsDBG, QStringLiteral("ETIKETLER"), general));
-    rows.add(QStringLiteral("Filtresi"), new TDBEdit(dsDBG, QStringLiteral("EFILTER"), general));
-    rows.add(QStringLiteral("Alanları"), new TDBEdit(dsDBG, QStringLiteral("ECOLUMNS"), general));
-    rows.add(QStringLiteral("Sıralaması"), new TDBEdit(dsDBG, QStringLiteral("EORDER"), general));
+    rows.add(QStringLiteral("Grup Alanı"), new TDBEdit(dsDBG, QStringLiteral("TABALAN"), general),
+             1);
+    rows.add(QStringLiteral("Grup Genişliği"),
+             new TDBNumberEdit(dsDBG, QStringLiteral("TABGENISLIK"), general), 1);
+    rows.add(QStringLiteral("Grup SQl"), new TDBEdit(dsDBG, QStringLiteral("TABSQL"), general), 1);
+    rows.add(QStringLiteral("Gruplar"), new TDBMemo(dsDBG, QStringLiteral("TABS"), general), 1)
+        ->setMaximumHeight(70);
+    rows.add(QStringLiteral("Filtresi"), new TDBEdit(dsDBG, QStringLiteral("EFILTER"), general), 1);
+    rows.add(QStringLiteral("Alanları"), new TDBEdit(dsDBG, QStringLiteral("ECOLUMNS"), general),
+             1);
+    rows.add(QStringLiteral("Sıralaması"), new TDBEdit(dsDBG, QStringLiteral("EORDER"), general),
+             1);
     const struct
     {
         QString caption;
@@ -123,13 +158,16 @@ TFFormList::TFFormList(QWidget *parent)
         auto *check = new TDBCheckBox(box.caption, dsDBG, QLatin1String(box.field), general);
         check->link()->setCaption(box.caption);
         check->setInverted(box.prohibition);
-        rows.addWide(check);
+        rows.addWide(check, 1);
     }
 
-    QWidget *codes = page(QStringLiteral("TSKodlar"), QStringLiteral("Kodlar"));
-    PageRows(codes).addWide(new TDBMemo(dsDBG, QStringLiteral("FSCRIPT"), codes));
-    QWidget *methods = page(QStringLiteral("TSMetodlar"), QStringLiteral("Metodlar"));
-    PageRows(methods).addWide(new TDBMemo(dsDBG, QStringLiteral("SCRIPTEVENTS"), methods));
+    for (const auto &[name, caption, field] :
+         {std::tuple{"TSKodlar", "Kodlar", "FSCRIPT"},
+          std::tuple{"TSMetodlar", "Metodlar", "SCRIPTEVENTS"}}) {
+        QWidget *memoPage = page(QLatin1String(name), QLatin1String(caption));
+        auto *memoLayout = new QVBoxLayout(memoPage);
+        memoLayout->addWidget(new TDBMemo(dsDBG, QLatin1String(field), memoPage));
+    }
     QWidget *detail = page(QStringLiteral("TSDetayTablo"), QStringLiteral("Detay Tablo"));
     PageRows detailRows(detail);
     detailRows.add(QStringLiteral("Table Adı"),

@@ -15,12 +15,11 @@ const char kFieldProperty[] = "filterField";
 
 QString cellToolTip()
 {
-    return QStringLiteral(
-        "Süzmek için bir değer yazıp Enter'a basın.\n"
-        "Başına =, <>, <, <=, >, >= yazılabilir; aralık için 1..5 ya da "
-        "01.01.2024..31.01.2024.\n"
-        "Metinler yazılanla başlayanları bulur; % her şeyin yerini tutar.\n"
-        "= tek başına boş olanları, <> tek başına dolu olanları bulur.");
+    return QStringLiteral("Süzmek için bir değer yazıp Enter'a basın.\n"
+                          "Başına =, <>, <, <=, >, >= yazılabilir; aralık için 1..5 ya da "
+                          "01.01.2024..31.01.2024.\n"
+                          "Metinler yazılanla başlayanları bulur; % her şeyin yerini tutar.\n"
+                          "= tek başına boş olanları, <> tek başına dolu olanları bulur.");
 }
 
 } // namespace
@@ -28,12 +27,12 @@ QString cellToolTip()
 GridFilterHeader::GridFilterHeader(QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent)
 {
-    connect(this, &QHeaderView::sectionResized, this, &GridFilterHeader::adjustPositions);
-    connect(this, &QHeaderView::sectionMoved, this, &GridFilterHeader::adjustPositions);
-    connect(this, &QHeaderView::geometriesChanged, this, &GridFilterHeader::adjustPositions);
+    connect(this, &QHeaderView::sectionResized, this, &GridFilterHeader::placeCells);
+    connect(this, &QHeaderView::sectionMoved, this, &GridFilterHeader::placeCells);
+    connect(this, &QHeaderView::geometriesChanged, this, &GridFilterHeader::placeCells);
     if (auto *area = qobject_cast<QAbstractScrollArea *>(parent))
         connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-                &GridFilterHeader::adjustPositions);
+                &GridFilterHeader::placeCells);
 }
 
 void GridFilterHeader::setFilterRowVisible(bool visible)
@@ -62,7 +61,7 @@ void GridFilterHeader::updateGeometries()
 {
     setViewportMargins(0, 0, 0, m_rowVisible ? cellHeight() + 2 : 0);
     QHeaderView::updateGeometries();
-    adjustPositions();
+    placeCells();
 }
 
 QLineEdit *GridFilterHeader::makeCell(const QString &field)
@@ -72,8 +71,8 @@ QLineEdit *GridFilterHeader::makeCell(const QString &field)
     cell->setProperty(kFieldProperty, field);
     cell->setToolTip(cellToolTip());
     cell->setClearButtonEnabled(false);
-    QAction *menuAction = cell->addAction(QIcon::fromTheme(QStringLiteral("go-down")),
-                                          QLineEdit::TrailingPosition);
+    QAction *menuAction
+        = cell->addAction(QIcon::fromTheme(QStringLiteral("go-down")), QLineEdit::TrailingPosition);
     menuAction->setText(QStringLiteral("▾"));
     auto *menu = new QMenu(cell);
     const struct
@@ -112,7 +111,7 @@ void GridFilterHeader::setCellFields(const QStringList &fields, const QList<bool
             cell = makeCell(fields.at(i));
         cell->setEnabled(filterable.value(i, true));
     }
-    adjustPositions();
+    placeCells();
 }
 
 QString GridFilterHeader::cellText(const QString &field) const
@@ -150,7 +149,7 @@ void GridFilterHeader::apply(const QString &field)
         setCellText(field, cell->text().trimmed());
 }
 
-void GridFilterHeader::adjustPositions()
+void GridFilterHeader::placeCells()
 {
     const int height = cellHeight();
     const int top = QHeaderView::sizeHint().height() + 1;

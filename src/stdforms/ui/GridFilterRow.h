@@ -28,6 +28,9 @@ public:
     void setCellText(const QString &field, const QString &text);
     void clearCells();
     QLineEdit *cellEditor(const QString &field) const;
+    // Puts each cell under its column (after the columns were laid out without signals, as
+    // restoreState() does).
+    void placeCells();
 
     QSize sizeHint() const override;
 
@@ -42,7 +45,6 @@ protected:
 private:
     QLineEdit *makeCell(const QString &field);
     void apply(const QString &field);
-    void adjustPositions();
     int cellHeight() const;
 
     bool m_rowVisible = false;

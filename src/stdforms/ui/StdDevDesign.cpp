@@ -57,8 +57,9 @@ TVorlindDB *TFStdDev::designConnection() const
 
 void TFStdDev::buildDesignActions()
 {
-    AFormTasKaydet = action(QStringLiteral("AFormTasKaydet"),
-                            QStringLiteral("Kolon Tasarımını Kaydet"), QStringLiteral("document-save"));
+    AFormTasKaydet
+        = action(QStringLiteral("AFormTasKaydet"), QStringLiteral("Kolon Tasarımını Kaydet"),
+                 QStringLiteral("document-save"));
     AKolonTasSifirla = action(QStringLiteral("AKolonTasSifirla"),
                               QStringLiteral("Kolon Tasarımını Orjinale Çevir"));
     AZorunlu = action(QStringLiteral("AZorunlu"), QStringLiteral("Zorunlu Alanları Seç"));
@@ -128,12 +129,12 @@ void TFStdDev::ReadFormValues()
         return;
     m_designRead = true;
     TVorlindDB *db = designConnection();
-    const bool perUser = ReadConfigSwitch(QStringLiteral("Formlar"),
-                                          QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"),
-                                          true);
+    const bool perUser
+        = ReadConfigSwitch(QStringLiteral("Formlar"),
+                           QStringLiteral("Kolon Dizaynlari Kullaniciya Gore Degissin"), true);
     TnmFile2 = ColumnLayoutFile(objectName(), FSDM ? FSDM->User : QString(), perUser);
-    TnmFile = TnmFile2.left(TnmFile2.size() - QStringLiteral("2.tnm").size())
-              + QStringLiteral(".tnm");
+    TnmFile
+        = TnmFile2.left(TnmFile2.size() - QStringLiteral("2.tnm").size()) + QStringLiteral(".tnm");
     if (!db) {
         useDateField(PStdT->windowTitle().toUpper(), listColumns());
         return;
@@ -179,11 +180,11 @@ void TFStdDev::applyDesign(const FormDesign &d)
         } else {
             setWindowState(windowState() & ~Qt::WindowMaximized);
             resize(d.width > 100 ? d.width : width(), d.height > 100 ? d.height : height());
-            QWidget *image = ReadConfigSwitch(QStringLiteral("Sistem"),
-                                              QStringLiteral("Ana Ekranda Formlar Resim Buyuklugunde"),
-                                              false)
-                                 ? mainImage()
-                                 : nullptr;
+            QWidget *image
+                = ReadConfigSwitch(QStringLiteral("Sistem"),
+                                   QStringLiteral("Ana Ekranda Formlar Resim Buyuklugunde"), false)
+                      ? mainImage()
+                      : nullptr;
             if (image && image->isVisible()) {
                 const QPoint corner = image->mapToGlobal(QPoint(0, 0));
                 setGeometry(corner.x(), corner.y() + 45, image->width(), image->height());
@@ -366,8 +367,8 @@ void TFStdDev::AFormTasAcExecute()
 {
     if (!AskSystemPassword())
         return;
-    OpenStdForm(QStringLiteral("TFFormList"), 1, QStringLiteral("FORMADI=") + SQLQuote(objectName()),
-                true);
+    OpenStdForm(QStringLiteral("TFFormList"), 1,
+                QStringLiteral("FORMADI=") + SQLQuote(objectName()), true);
 }
 
 void TFStdDev::FormBoyutlariniKaydetExecute()

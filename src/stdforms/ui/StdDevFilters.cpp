@@ -124,11 +124,12 @@ void TFStdDev::buildBranchBox()
     BESubeler->setReadOnly(true);
     BESubeler->setFixedWidth(130);
     BESubeler->setToolTip(QStringLiteral("Listelenecek şubeler (Enter ya da … ile seçilir)"));
-    QAction *choose = BESubeler->addAction(QIcon(QStringLiteral(":/stdforms/icons/edit-find-24.png")),
-                                           QLineEdit::TrailingPosition);
+    QAction *choose = BESubeler->addAction(
+        QIcon(QStringLiteral(":/stdforms/icons/edit-find-24.png")), QLineEdit::TrailingPosition);
     choose->setObjectName(QStringLiteral("BESubelerSec"));
     choose->setText(QStringLiteral("…"));
-    connect(choose, &QAction::triggered, this, [this] { runGuarded([this] { chooseBranches(); }); });
+    connect(choose, &QAction::triggered, this,
+            [this] { runGuarded([this] { chooseBranches(); }); });
     connect(BESubeler, &QLineEdit::returnPressed, this,
             [this] { runGuarded([this] { chooseBranches(); }); });
     label->setBuddy(BESubeler);
@@ -207,25 +208,24 @@ void TFStdDev::Filitrele()
 
     BoundText user = FGridFilter;
     if (TarihFiltresiAktif && !SDTP1->isEmpty() && !SDTP2->isEmpty())
-        TarihFilitresi
-            = DateRangeCondition(TarihFilitrelemeAlani, SDTP1->date(), SDTP2->date());
+        TarihFilitresi = DateRangeCondition(TarihFilitrelemeAlani, SDTP1->date(), SDTP2->date());
     AppendBoundCondition(user, TarihFilitresi);
     AppendBoundCondition(user, TabFilitresi);
     addListConditions(user);
     // Only a list without conditions is limited (a search that narrows the fixed filter is one).
     const bool narrowed = tGrid->eFilter.trimmed() != OrgEFilter.trimmed();
-    const QString top = user.sql.trimmed().isEmpty() && !narrowed
-                                && IsRowLimitText(FormMaxKayitSayisi)
-                            ? FormMaxKayitSayisi
-                            : QString();
+    const QString top
+        = user.sql.trimmed().isEmpty() && !narrowed && IsRowLimitText(FormMaxKayitSayisi)
+              ? FormMaxKayitSayisi
+              : QString();
 
     const QStringList columns = listColumns();
     const bool branchColumns = HasBranchColumns(columns, tGrid->eSubeZorunlu);
     m_branchLabelAction->setVisible(branchColumns);
     m_branchBoxAction->setVisible(branchColumns);
-    const BoundText branch = BranchFilterCondition(
-        db->dialect(),
-        {columns, tGrid->eSubeZorunlu, branchColumns, BESubeler->text(), BranchList});
+    const BoundText branch
+        = BranchFilterCondition(db->dialect(), {columns, tGrid->eSubeZorunlu, branchColumns,
+                                                BESubeler->text(), BranchList});
 
     tGrid->eTop = top;
     tGrid->setFilterUser(user.sql, user.binds);
@@ -288,13 +288,14 @@ void TFStdDev::GridFilterChanged()
     if (!db)
         return;
     QStringList errors;
-    const FilterNode tree
-        = DBG->isFilterActive()
-              ? BuildGridFilter(DBG->filterCells(), DBG->filterJoin(), DBG->isFilterNegated(),
-                                &errors)
-              : FilterNode();
+    const FilterNode tree = DBG->isFilterActive()
+                                ? BuildGridFilter(DBG->filterCells(), DBG->filterJoin(),
+                                                  DBG->isFilterNegated(), &errors)
+                                : FilterNode();
     FGridFilter = FilterSql(tree, db->dialect(), FilterValues::Bound);
-    GFilterBox->setConditionText(FilterSql(tree, db->dialect(), FilterValues::Literal).sql);
+    // Users read the filter in the program's long-standing form, whatever the backend.
+    static const std::unique_ptr<SqlDialect> shown = CreateDialect(DatabaseBackend::SqlServer);
+    GFilterBox->setConditionText(FilterSql(tree, *shown, FilterValues::Literal).sql);
     if (!errors.isEmpty())
         Prompts().showError(errors.join(QLatin1Char('\n')));
     filterOnChange();
