@@ -160,36 +160,21 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
     const char *name = postgres ? "PostgreSQL" : "SQLite";
     Times small, large;
-    for (const int rows : {10000, 1000000}) {
-        const QString database
-            = QStringLiteral("benchfilter_%1_%2").arg(QCoreApplication::applicationPid()).arg(rows);
-        Times times;
-        {
-            TVorlindDB db(QStringLiteral("benchfilter-%1").arg(rows));
-            QString error = OpenBenchDatabase(db, postgres, server, folder, database);
-            if (error.isEmpty())
-                error = CreateBenchTable(db, rows);
-            if (error.isEmpty())
-                error = prepareTables(db);
-            if (!error.isEmpty()) {
-                std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
-                return false;
-            }
-            times = measure(db);
-            db.close();
-        }
-        if (postgres)
-            DropBenchDatabase(server, database);
-        std::printf("%-10s %9d rows   raw %7.3f ms   filtered list %7.3f ms (x%.2f raw, %d rows "
-                    "read)   painted %7.3f ms (x%.2f raw)\n",
-                    name, rows, times.raw, times.read, times.read / times.raw, times.rows,
-                    times.painted, times.painted / times.raw);
-        std::fflush(stdout);
-        (rows == 10000 ? small : large) = times;
-    }
-    std::printf("%-10s 1M / 10k:   raw x%.2f   filtered list x%.2f   painted x%.2f\n\n", name,
-                large.raw / small.raw, large.read / small.read, large.painted / small.painted);
-    return true;
+    const bool ok = RunOnBenchSizes(
+        postgres, server, folder, QStringLiteral("benchfilter"), prepareTables,
+        [&](TVorlindDB &db, int rows) {
+            const Times times = measure(db);
+            std::printf("%-10s %9d rows   raw %7.3f ms   filtered list %7.3f ms (x%.2f raw, %d "
+                        "rows read)   painted %7.3f ms (x%.2f raw)\n",
+                        name, rows, times.raw, times.read, times.read / times.raw, times.rows,
+                        times.painted, times.painted / times.raw);
+            std::fflush(stdout);
+            (rows == 10000 ? small : large) = times;
+        });
+    if (ok)
+        std::printf("%-10s 1M / 10k:   raw x%.2f   filtered list x%.2f   painted x%.2f\n\n", name,
+                    large.raw / small.raw, large.read / small.read, large.painted / small.painted);
+    return ok;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
@@ -98,4 +99,34 @@ int RunOnBenchBackends(
     else
         ok = run(true, server, folder.path()) && ok;
     return ok ? 0 : 1;
+}
+
+bool RunOnBenchSizes(bool postgres, const QString &server, const QString &folder,
+                     const QString &name, const std::function<QString(TVorlindDB &db)> &prepare,
+                     const std::function<void(TVorlindDB &db, int rows)> &measure)
+{
+    for (const int rows : {10000, 1000000}) {
+        const QString database = QStringLiteral("%1_%2_%3")
+                                     .arg(name)
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(rows);
+        {
+            TVorlindDB db(database);
+            QString error = OpenBenchDatabase(db, postgres, server, folder, database);
+            if (error.isEmpty())
+                error = CreateBenchTable(db, rows);
+            if (error.isEmpty() && prepare)
+                error = prepare(db);
+            if (!error.isEmpty()) {
+                std::fprintf(stderr, "%s: %s\n", postgres ? "PostgreSQL" : "SQLite",
+                             qPrintable(error));
+                return false;
+            }
+            measure(db, rows);
+            db.close();
+        }
+        if (postgres)
+            DropBenchDatabase(server, database);
+    }
+    return true;
 }

@@ -26,3 +26,12 @@ double MedianOf(std::vector<double> values);
 // $DEREVOZIRA_TEST_PG when one is set. The exit code: 0 when every run succeeded.
 int RunOnBenchBackends(
     const std::function<bool(bool postgres, const QString &server, const QString &folder)> &run);
+
+// The two table sizes a list benchmark compares, to show whether a list's first screen grows
+// with its table: for 10 000 and then 1 000 000 rows, a throwaway database named
+// `name` + "_" + the process id + "_" + rows holds BENCH_LISTE, readied further by `prepare`
+// (an error text, empty on success) when given, and `measure` runs on it. False after printing
+// the error of a database that could not be made.
+bool RunOnBenchSizes(bool postgres, const QString &server, const QString &folder,
+                     const QString &name, const std::function<QString(TVorlindDB &db)> &prepare,
+                     const std::function<void(TVorlindDB &db, int rows)> &measure);

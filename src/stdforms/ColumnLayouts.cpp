@@ -42,8 +42,8 @@ std::optional<ColumnLayout> ReadColumnLayout(const QString &file, const QString 
     for (const QString &name : order->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         ColumnState column;
         column.field = name.trimmed().toUpper();
-        const QStringList parts = ini.value(section, column.field).value_or(QString()).split(
-            QLatin1Char(','));
+        const QStringList parts
+            = ini.value(section, column.field).value_or(QString()).split(QLatin1Char(','));
         column.width = parts.value(0).toInt();
         column.visible = parts.value(1, QStringLiteral("1")).trimmed() != QLatin1String("0");
         if (!column.field.isEmpty())

@@ -85,12 +85,27 @@ bool InsertFormDesign(TVorlindDB &db, const FormDesign &d, QString *error)
                               "TABALAN, TABGENISLIK, TABSQL, TABS) "
                               "VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                               "?, ?)"),
-               {d.formName.left(50), cut(d.caption, 50), d.windowState, d.maxRows,
-                cut(d.listCaption, 50), cut(d.recordCaption, 50), cut(d.detailCaption, 50),
-                d.listEntry ? 1 : 0, d.detailEntry ? 1 : 0, cut(d.tableName, 50),
-                cut(d.filter, 150), cut(d.columns, 100), cut(d.order, 15), d.width, d.height,
-                cut(d.dateField, 15), d.mandatory ? QVariant(d.mandatory->left(100)) : QVariant(),
-                cut(d.tabField, 15), d.tabWidth, cut(d.tabSql, 250), cut(d.tabs, 150)},
+               {d.formName.left(50),
+                cut(d.caption, 50),
+                d.windowState,
+                d.maxRows,
+                cut(d.listCaption, 50),
+                cut(d.recordCaption, 50),
+                cut(d.detailCaption, 50),
+                d.listEntry ? 1 : 0,
+                d.detailEntry ? 1 : 0,
+                cut(d.tableName, 50),
+                cut(d.filter, 150),
+                cut(d.columns, 100),
+                cut(d.order, 15),
+                d.width,
+                d.height,
+                cut(d.dateField, 15),
+                d.mandatory ? QVariant(d.mandatory->left(100)) : QVariant(),
+                cut(d.tabField, 15),
+                d.tabWidth,
+                cut(d.tabSql, 250),
+                cut(d.tabs, 150)},
                error);
 }
 
@@ -115,8 +130,7 @@ bool StoreMandatoryFields(TVorlindDB &db, const QString &formName, const QString
                {list, formName}, error);
 }
 
-bool StoreWindowSize(TVorlindDB &db, const QString &formName, int width, int height,
-                     QString *error)
+bool StoreWindowSize(TVorlindDB &db, const QString &formName, int width, int height, QString *error)
 {
     return run(db, QStringLiteral("UPDATE FORMLAR SET WIDTH = ?, HEIGHT = ? WHERE FORMADI = ?"),
                {width, height, formName}, error);

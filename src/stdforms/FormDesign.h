@@ -45,8 +45,7 @@ struct FormDesign
 };
 
 // The row of `formName`; nullopt when there is none. A failed read sets `error`.
-std::optional<FormDesign> ReadFormDesign(TVorlindDB &db, const QString &formName,
-                                         QString *error);
+std::optional<FormDesign> ReadFormDesign(TVorlindDB &db, const QString &formName, QString *error);
 // Writes a new row (texts cut to their columns' sizes). False with `error` when refused.
 bool InsertFormDesign(TVorlindDB &db, const FormDesign &design, QString *error);
 

@@ -92,8 +92,7 @@ TabValue TabCaptionValue(const QString &caption)
     return tab;
 }
 
-std::optional<BoundText> TabCondition(const QString &column, const QString &caption,
-                                      QString *error)
+std::optional<BoundText> TabCondition(const QString &column, const QString &caption, QString *error)
 {
     error->clear();
     const TabValue tab = TabCaptionValue(caption);
@@ -190,7 +189,7 @@ namespace {
 // The branch box's condition on the list's branch columns: the columns that hold branch lists
 // (either may match), replaced by the code column, replaced by the id column.
 BoundText boxCondition(const SqlDialect &dialect, const BranchFilterInput &input,
-                            const QString &list)
+                       const QString &list)
 {
     BoundText condition;
     for (const QString &column : {QStringLiteral("KSKODU"), QStringLiteral("SKODU")}) {

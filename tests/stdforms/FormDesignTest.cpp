@@ -19,9 +19,9 @@ class FormDesignTest : public StdFormTest
 protected:
     QVariant designValue(const char *column, const QString &form = QStringLiteral("FStdTest"))
     {
-        return scalar(QStringLiteral("SELECT %1 FROM FORMLAR WHERE FORMADI = ?")
-                          .arg(QLatin1String(column)),
-                      {form});
+        return scalar(
+            QStringLiteral("SELECT %1 FROM FORMLAR WHERE FORMADI = ?").arg(QLatin1String(column)),
+            {form});
     }
     // The fields of the list's columns as shown, hidden ones left out.
     static QStringList shownColumns(DataGrid *grid)
@@ -104,9 +104,9 @@ TEST_P(FormDesignTest, MandatoryFieldsOfTheRowMatchWholeNames)
         for (int i = 0; i < list->count(); ++i) {
             const QString name = list->item(i)->text();
             EXPECT_EQ(list->item(i)->checkState() == Qt::Checked, name == QLatin1String("SOYAD"));
-            list->item(i)->setCheckState(name == QLatin1String("ADI") || name == QLatin1String("TUTAR")
-                                             ? Qt::Checked
-                                             : Qt::Unchecked);
+            list->item(i)->setCheckState(
+                name == QLatin1String("ADI") || name == QLatin1String("TUTAR") ? Qt::Checked
+                                                                               : Qt::Unchecked);
         }
         dialog->findChild<QPushButton *>(QStringLiteral("BtnTamam"))->click();
     });
@@ -128,8 +128,8 @@ TEST_P(FormDesignTest, ColumnLayoutsAreKeptPerUserOrShared)
         auto form = formOf(QStringLiteral("ALI"));
         ASSERT_EQ(shownColumns(form->DBG), builtIn);
         moveToFront(form->DBG, QStringLiteral("SOYAD"));
-        form->DBG->horizontalHeader()->setSectionHidden(form->DBG->columnOf(QStringLiteral("TUTAR")),
-                                                        true);
+        form->DBG->horizontalHeader()->setSectionHidden(
+            form->DBG->columnOf(QStringLiteral("TUTAR")), true);
         form->DBG->horizontalHeader()->resizeSection(form->DBG->columnOf(QStringLiteral("ADI")),
                                                      211);
         form->AFormTasKaydet->trigger();
@@ -178,26 +178,27 @@ TEST_P(FormDesignTest, ALayoutKeepsNewColumnsAndResetGoesBackToTheBuiltInOnes)
                                    nullptr));
     {
         auto form = formOf(QStringLiteral("ALI"));
-        EXPECT_EQ(shownColumns(form->DBG),
-                  (QStringList{QStringLiteral("ADI"), QStringLiteral("UYEID"),
-                               QStringLiteral("TUTAR"), QStringLiteral("TARIH"),
-                               QStringLiteral("AKTIF")}));
+        EXPECT_EQ(
+            shownColumns(form->DBG),
+            (QStringList{QStringLiteral("ADI"), QStringLiteral("UYEID"), QStringLiteral("TUTAR"),
+                         QStringLiteral("TARIH"), QStringLiteral("AKTIF")}));
         form->AKolonTasSifirla->trigger();
         EXPECT_FALSE(QFile::exists(file));
         EXPECT_EQ(shownColumns(form->DBG).first(), QStringLiteral("UYEID"));
     }
     auto form = formOf(QStringLiteral("ALI"));
-    EXPECT_EQ(shownColumns(form->DBG),
-              (QStringList{QStringLiteral("UYEID"), QStringLiteral("ADI"), QStringLiteral("SOYAD"),
-                           QStringLiteral("TUTAR"), QStringLiteral("TARIH"),
-                           QStringLiteral("AKTIF")}));
+    EXPECT_EQ(
+        shownColumns(form->DBG),
+        (QStringList{QStringLiteral("UYEID"), QStringLiteral("ADI"), QStringLiteral("SOYAD"),
+                     QStringLiteral("TUTAR"), QStringLiteral("TARIH"), QStringLiteral("AKTIF")}));
 
     // Only a regular file inside the data folder is deleted.
     ASSERT_TRUE(QDir().mkpath(file));
     form->AKolonTasSifirla->trigger();
     EXPECT_TRUE(QFileInfo(file).isDir());
     ASSERT_EQ(m_prompts.errors.size(), 1);
-    EXPECT_TRUE(m_prompts.errors.first().startsWith(QStringLiteral("Kolon tasarım dosyası silinmedi")));
+    EXPECT_TRUE(
+        m_prompts.errors.first().startsWith(QStringLiteral("Kolon tasarım dosyası silinmedi")));
     ASSERT_TRUE(QDir(file).removeRecursively());
     QTemporaryDir outside;
     const QString victim = outside.filePath(QStringLiteral("kalsin.txt"));

@@ -1,5 +1,5 @@
-#include "core/db/SqlDialect.h"
 #include "stdforms/GridFilter.h"
+#include "core/db/SqlDialect.h"
 
 #include <gtest/gtest.h>
 
@@ -77,40 +77,66 @@ TEST(GridFilterTest, CellsBecomeTheTextsOfTheListFilter)
         {column("KODU"), "<>ABC", " (KODU NOT LIKE 'ABC%')", " (KODU NOT LIKE ?)", {"ABC%"}},
         {column("KODU"), "<ABC", " (KODU < 'ABC')", " (KODU < ?)", {"ABC"}},
         {column("KODU"), ">= ABC", " (KODU >= 'ABC')", " (KODU >= ?)", {"ABC"}},
-        {column("KODU"), "O'Brien", " (KODU  LIKE  'O''Brien%')", " (KODU  LIKE  ?)",
-         {"O'Brien%"}},
+        {column("KODU"), "O'Brien", " (KODU  LIKE  'O''Brien%')", " (KODU  LIKE  ?)", {"O'Brien%"}},
         {column("ADRES1"), "(Boş)", " (ADRES1 IS NULL)", " (ADRES1 IS NULL)", {}},
         {column("ADRES1"), "=", " (ADRES1 IS NULL)", " (ADRES1 IS NULL)", {}},
         {column("ADRES1"), "(Boş Değil)", " (ADRES1 IS NOT NULL)", " (ADRES1 IS NOT NULL)", {}},
         {column("ADRES1"), "<>", " (ADRES1 IS NOT NULL)", " (ADRES1 IS NOT NULL)", {}},
-        {column("ADET", FilterValueKind::Integer), "5", " (ADET = '5')", " (ADET = ?)",
+        {column("ADET", FilterValueKind::Integer),
+         "5",
+         " (ADET = '5')",
+         " (ADET = ?)",
          {qlonglong(5)}},
-        {column("ADET", FilterValueKind::Integer), "> 3", " (ADET > '3')", " (ADET > ?)",
+        {column("ADET", FilterValueKind::Integer),
+         "> 3",
+         " (ADET > '3')",
+         " (ADET > ?)",
          {qlonglong(3)}},
-        {column("ADET", FilterValueKind::Integer), "1..5", " (ADET BETWEEN '1' AND '5')",
-         " (ADET BETWEEN ? AND ?)", {qlonglong(1), qlonglong(5)}},
-        {column("TUTAR", FilterValueKind::Number), "2,5", " (TUTAR = 2.5)", " (TUTAR = ?)",
-         {2.5}},
-        {column("TUTAR", FilterValueKind::Number), "<>1.234,5", " (TUTAR <> 1234.5)",
-         " (TUTAR <> ?)", {1234.5}},
+        {column("ADET", FilterValueKind::Integer),
+         "1..5",
+         " (ADET BETWEEN '1' AND '5')",
+         " (ADET BETWEEN ? AND ?)",
+         {qlonglong(1), qlonglong(5)}},
+        {column("TUTAR", FilterValueKind::Number), "2,5", " (TUTAR = 2.5)", " (TUTAR = ?)", {2.5}},
+        {column("TUTAR", FilterValueKind::Number),
+         "<>1.234,5",
+         " (TUTAR <> 1234.5)",
+         " (TUTAR <> ?)",
+         {1234.5}},
         // Dates take whole days: a time of day on the last day is in.
-        {column("TARIH", FilterValueKind::Date), "31.12.2011",
-         " (TARIH >= '12.31.2011' AND TARIH < '01.01.2012')", " (TARIH >= ? AND TARIH < ?)",
+        {column("TARIH", FilterValueKind::Date),
+         "31.12.2011",
+         " (TARIH >= '12.31.2011' AND TARIH < '01.01.2012')",
+         " (TARIH >= ? AND TARIH < ?)",
          {eve, newYear}},
-        {column("TARIH", FilterValueKind::Date), "01.12.2011..31.12.2011",
-         " (TARIH >= '12.01.2011' AND TARIH < '01.01.2012')", " (TARIH >= ? AND TARIH < ?)",
+        {column("TARIH", FilterValueKind::Date),
+         "01.12.2011..31.12.2011",
+         " (TARIH >= '12.01.2011' AND TARIH < '01.01.2012')",
+         " (TARIH >= ? AND TARIH < ?)",
          {QDate(2011, 12, 1), newYear}},
-        {column("TARIH", FilterValueKind::Date), "<>31.12.2011",
-         " (TARIH < '12.31.2011' OR TARIH >= '01.01.2012')", " (TARIH < ? OR TARIH >= ?)",
+        {column("TARIH", FilterValueKind::Date),
+         "<>31.12.2011",
+         " (TARIH < '12.31.2011' OR TARIH >= '01.01.2012')",
+         " (TARIH < ? OR TARIH >= ?)",
          {eve, newYear}},
-        {column("TARIH", FilterValueKind::Date), "<=31.12.2011", " (TARIH < '01.01.2012')",
-         " (TARIH < ?)", {newYear}},
-        {column("TARIH", FilterValueKind::Date), ">31.12.2011", " (TARIH >= '01.01.2012')",
-         " (TARIH >= ?)", {newYear}},
+        {column("TARIH", FilterValueKind::Date),
+         "<=31.12.2011",
+         " (TARIH < '01.01.2012')",
+         " (TARIH < ?)",
+         {newYear}},
+        {column("TARIH", FilterValueKind::Date),
+         ">31.12.2011",
+         " (TARIH >= '01.01.2012')",
+         " (TARIH >= ?)",
+         {newYear}},
         {switchColumn(), "1", " (AKTIF = -1)", " (AKTIF = ?)", {-1}},
-        {switchColumn(), "hayır", " (AKTIF = 0 OR AKTIF IS NULL)", " (AKTIF = ? OR AKTIF IS NULL)",
+        {switchColumn(),
+         "hayır",
+         " (AKTIF = 0 OR AKTIF IS NULL)",
+         " (AKTIF = ? OR AKTIF IS NULL)",
          {0}},
-        {accountLookup(), "ABC",
+        {accountLookup(),
+         "ABC",
          " (CARIID IN (SELECT CARIID FROM (SELECT CARIID, UNVANI FROM KPM_CARI) DDSET_LOOKUP "
          "WHERE  (UNVANI  LIKE  'ABC%') )) ",
          " (CARIID IN (SELECT CARIID FROM (SELECT CARIID, UNVANI FROM KPM_CARI) DDSET_LOOKUP "
@@ -187,9 +213,9 @@ TEST(GridFilterTest, TheRowJoinsItsCellsAndGroupsKeepTheirOrInBrackets)
 
 TEST(GridFilterTest, OtherDialectsCompareTextsIgnoringTurkishCase)
 {
-    const FilterNode tree = rowOf({{column("KODU"), QStringLiteral("<>ıi")},
-                                   {column("TARIH", FilterValueKind::Date),
-                                    QStringLiteral("05.01.2024")}});
+    const FilterNode tree
+        = rowOf({{column("KODU"), QStringLiteral("<>ıi")},
+                 {column("TARIH", FilterValueKind::Date), QStringLiteral("05.01.2024")}});
     const Written sqlite = written(tree, DatabaseBackend::SQLite);
     EXPECT_EQ(sqlite.bound.sql, QStringLiteral(" (NOT TRUPPER(KODU) LIKE TRUPPER(?)) AND  (TARIH "
                                                ">= ? AND TARIH < ?)"));

@@ -1,5 +1,5 @@
-#include "core/db/SqlDialect.h"
 #include "stdforms/ListConditions.h"
+#include "core/db/SqlDialect.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ TEST(ListConditionsTest, DateBarRangesAndTheWholeLastDay)
     EXPECT_FALSE(DateBarRange(0, today));
     EXPECT_FALSE(DateBarRange(5, today));
 
-    const BoundText range = DateRangeCondition(QStringLiteral("TARIH"), QDate(2024, 1, 31),
-                                               QDate(2024, 2, 29));
+    const BoundText range
+        = DateRangeCondition(QStringLiteral("TARIH"), QDate(2024, 1, 31), QDate(2024, 2, 29));
     EXPECT_EQ(range.sql, QStringLiteral("TARIH >= ? AND TARIH < ?"));
     EXPECT_EQ(range.binds, (QVariantList{QDate(2024, 1, 31), QDate(2024, 3, 1)}));
     EXPECT_TRUE(DateRangeCondition(QStringLiteral("TARIH; DROP"), today, today).sql.isEmpty());
@@ -55,8 +55,11 @@ TEST(ListConditionsTest, TabCaptionsAndTheirConditions)
         {"SUBE", "&4 O'Brien: soyadı", "SUBE = ?", {"O'Brien"}, ""},
         {"SUBE", "&0 HEPSI", "", {}, ""},
         {"SUBE", "&0 ALL", "", {}, ""},
-        {"TARIH", "&1 05.01.2024", "TARIH >= ? AND TARIH < ?",
-         {QDate(2024, 1, 5), QDate(2024, 1, 6)}, ""},
+        {"TARIH",
+         "&1 05.01.2024",
+         "TARIH >= ? AND TARIH < ?",
+         {QDate(2024, 1, 5), QDate(2024, 1, 6)},
+         ""},
         {"SUBEID", "&3 12 OR 1=1:: Şube", "", {}, "Sekmedeki değer bir sayı değil: 12 OR 1=1"},
         {"TARIH", "&1 Ocak", "", {}, "Sekmedeki değer bir tarih değil: Ocak"},
         {"SUBE ID", "&1 A", "", {}, "Grup alanı geçerli bir alan adı değil: SUBE ID"},
@@ -82,10 +85,11 @@ TEST(ListConditionsTest, BranchConditionsHoldTheBoxAndTheUsersOwnBranches)
     const std::unique_ptr<SqlDialect> dialect = CreateDialect(DatabaseBackend::PostgreSQL);
     EXPECT_EQ(BranchCodes(QStringLiteral(",01,03,,01")),
               (QStringList{QStringLiteral("01"), QStringLiteral("03")}));
-    EXPECT_EQ(BranchListText({QStringLiteral("01"), QStringLiteral("03")}), QStringLiteral(",01,03,"));
+    EXPECT_EQ(BranchListText({QStringLiteral("01"), QStringLiteral("03")}),
+              QStringLiteral(",01,03,"));
 
-    const BoundText multi = MultiBranchCondition(*dialect, QStringLiteral("KSKODU"),
-                                                 QStringLiteral("01,03"));
+    const BoundText multi
+        = MultiBranchCondition(*dialect, QStringLiteral("KSKODU"), QStringLiteral("01,03"));
     EXPECT_EQ(multi.sql, QStringLiteral("(KSKODU LIKE ?) OR (KSKODU LIKE ?) OR  "
                                         "COALESCE(KSKODU, '')=''"));
     EXPECT_EQ(multi.binds, (QVariantList{QStringLiteral("%,01,%"), QStringLiteral("%,03,%")}));
@@ -105,12 +109,18 @@ TEST(ListConditionsTest, BranchConditionsHoldTheBoxAndTheUsersOwnBranches)
         {{{QStringLiteral("SUBEKODU")}, false, true, QString(), QStringLiteral(",01,")},
          "(SUBEKODU IN (?))",
          {"01"}},
-        {{{QStringLiteral("SUBEKODU")}, false, true, QStringLiteral(",01,02,"),
+        {{{QStringLiteral("SUBEKODU")},
+          false,
+          true,
+          QStringLiteral(",01,02,"),
           QStringLiteral(",01,")},
          "(SUBEKODU IN (?, ?)) AND (SUBEKODU IN (?))",
          {"01", "02", "01"}},
         // Both list columns: either may match for the box, each must for the user.
-        {{{QStringLiteral("KSKODU"), QStringLiteral("SKODU")}, false, true, QStringLiteral(",02,"),
+        {{{QStringLiteral("KSKODU"), QStringLiteral("SKODU")},
+          false,
+          true,
+          QStringLiteral(",02,"),
           QStringLiteral(",02,")},
          "(((KSKODU LIKE ?) OR  COALESCE(KSKODU, '')='') OR ((SKODU LIKE ?) OR  "
          "COALESCE(SKODU, '')='')) AND ((KSKODU LIKE ?) OR  COALESCE(KSKODU, '')='') AND "

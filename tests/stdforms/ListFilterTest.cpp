@@ -86,7 +86,8 @@ protected:
         StdFormTest::TearDown();
     }
 
-    std::unique_ptr<TFFilterTest> filterForm(const std::function<void(TFFilterTest &)> &prepare = {})
+    std::unique_ptr<TFFilterTest> filterForm(const std::function<void(TFFilterTest &)> &prepare
+                                             = {})
     {
         auto form = std::make_unique<TFFilterTest>();
         if (prepare)
@@ -363,9 +364,10 @@ TEST_P(ListFilterTest, ARefusedFilterKeepsThePreviousListAndSaysWhy)
     form->DBG->setFilterText(QStringLiteral("KODU"), QStringLiteral("ABC"));
     ASSERT_EQ(ids(*form), (QList<int>{1, 2, 5}));
     // A condition the database refuses while it runs (not a missing table).
-    form->extra = backend() == DatabaseBackend::SQLite
-                      ? BoundText{QStringLiteral("ABS(?) > 0"), {std::numeric_limits<qint64>::min()}}
-                      : BoundText{QStringLiteral("CAST(? AS INTEGER) > 0"), {QStringLiteral("x")}};
+    form->extra
+        = backend() == DatabaseBackend::SQLite
+              ? BoundText{QStringLiteral("ABS(?) > 0"), {std::numeric_limits<qint64>::min()}}
+              : BoundText{QStringLiteral("CAST(? AS INTEGER) > 0"), {QStringLiteral("x")}};
     form->DBG->setFilterText(QStringLiteral("ADET"), QStringLiteral("12"));
     ASSERT_EQ(m_prompts.errors.size(), 1);
     EXPECT_TRUE(m_prompts.errors.first().startsWith(

@@ -101,8 +101,7 @@ namespace {
 // Walks a statement and hands each "?" and each named parameter (":NAME", upper-cased) to
 // `parameter`, which returns the text that replaces it. Literals, quoted names, comments and
 // "::" casts are copied as they are.
-template <typename Replace>
-QString ReplaceParameters(const QString &sql, Replace parameter)
+template <typename Replace> QString ReplaceParameters(const QString &sql, Replace parameter)
 {
     QString out;
     out.reserve(sql.size());

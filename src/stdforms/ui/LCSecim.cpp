@@ -53,14 +53,25 @@ QList<bool> TFLCSecim::ticked() const
     return out;
 }
 
-std::optional<QList<bool>> TFLCSecim::choose(const QString &caption, const QStringList &items,
-                                             const QList<bool> &ticked)
+std::optional<QStringList> TFLCSecim::choose(const QString &caption, const QList<Item> &items)
 {
     TFLCSecim dialog(MessageParent());
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
-    dialog.setItems(items, ticked);
+    QStringList texts;
+    QList<bool> ticked;
+    for (const Item &item : items) {
+        texts.append(item.text);
+        ticked.append(item.ticked);
+    }
+    dialog.setItems(texts, ticked);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.ticked();
+    const QList<bool> answer = dialog.ticked();
+    QStringList keys;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (answer.value(i))
+            keys.append(items.at(i).key);
+    }
+    return keys;
 }

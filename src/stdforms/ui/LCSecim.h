@@ -20,7 +20,14 @@ public:
     void setItems(const QStringList &items, const QList<bool> &ticked);
     QList<bool> ticked() const;
 
-    // Shows the dialog modally; the ticks when "Tamam" was pressed, nullopt otherwise.
-    static std::optional<QList<bool>> choose(const QString &caption, const QStringList &items,
-                                             const QList<bool> &ticked);
+    // One item to tick: what it stands for, its text and whether it starts ticked.
+    struct Item
+    {
+        QString key;
+        QString text;
+        bool ticked = false;
+    };
+    // Shows the dialog modally; the keys of the ticked items, in list order, when "Tamam" was
+    // pressed; nullopt otherwise.
+    static std::optional<QStringList> choose(const QString &caption, const QList<Item> &items);
 };

@@ -312,20 +312,15 @@ void TFStdDev::AZorunluExecute()
     if (!tGrid->isActive() && !tGrid->open())
         throw EException(tGrid->lastError().text);
     const QStringList current = SplitMandatoryFields(ZorunluAlan);
-    QStringList fields;
-    QList<bool> ticked;
+    QList<TFLCSecim::Item> fields;
     for (int i = 0; i < tGrid->fieldCount(); ++i) {
-        fields.append(tGrid->field(i)->name());
-        ticked.append(current.contains(fields.last()));
+        const QString &name = tGrid->field(i)->name();
+        fields.append({name, name, current.contains(name)});
     }
-    const std::optional<QList<bool>> answer = TFLCSecim::choose(QString(), fields, ticked);
+    const std::optional<QStringList> answer = TFLCSecim::choose(QString(), fields);
     if (!answer)
         return;
-    QStringList chosen;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (answer->value(i))
-            chosen.append(fields.at(i));
-    }
+    const QStringList &chosen = *answer;
     QString error;
     if (!StoreMandatoryFields(*designConnection(), objectName(), chosen, &error))
         throw EException(error);

@@ -388,26 +388,18 @@ void TFStdDev::chooseBranches()
         throw EException(query.failure().text);
     const QStringList own = BranchCodes(BranchList);
     const QStringList chosen = BranchCodes(BESubeler->text());
-    QStringList codes;
-    QStringList items;
-    QList<bool> ticked;
+    QList<TFLCSecim::Item> branches;
     while (query.next()) {
         const QString code = query.value(0).toString().trimmed();
         if (code.isEmpty() || (!own.isEmpty() && !own.contains(code)))
             continue;
-        codes.append(code);
-        items.append(code + QLatin1Char(' ') + query.value(1).toString());
-        ticked.append(chosen.contains(code));
+        branches.append(
+            {code, code + QLatin1Char(' ') + query.value(1).toString(), chosen.contains(code)});
     }
-    const std::optional<QList<bool>> answer = TFLCSecim::choose(QString(), items, ticked);
-    if (!answer)
+    const std::optional<QStringList> picked = TFLCSecim::choose(QString(), branches);
+    if (!picked)
         return;
-    QStringList picked;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        if (answer->value(i))
-            picked.append(codes.at(i));
-    }
-    BESubeler->setText(BranchListText(picked));
+    BESubeler->setText(BranchListText(*picked));
     if (currentView() == 2 && tDetay)
         tDetay->CloseOpen();
     else
