@@ -303,6 +303,18 @@ TEST_P(ListFilterTest, TheDateBarTakesTheWholeLastDay)
     EXPECT_EQ(form->SDTP2->date(), QDate(2024, 1, 31));
     EXPECT_EQ(ids(*form).size(), 6);
 
+    // The form's own switch on the bar adds its own condition to the range.
+    auto *onlyLarge = new QCheckBox(QStringLiteral("Sadece Büyükler"));
+    form->addDateBarWidget(onlyLarge);
+    QApplication::processEvents();
+    EXPECT_GT(onlyLarge->x(), form->dxbbTarih->x());
+    QObject::connect(onlyLarge, &QCheckBox::toggled, form.get(), [&form](bool on) {
+        form->extra = on ? BoundText{QStringLiteral("ADET > ?"), {6}} : BoundText{};
+        form->Filitrele();
+    });
+    QTest::mouseClick(onlyLarge, Qt::LeftButton);
+    EXPECT_EQ(ids(*form), (QList<int>{2, 3, 4, 5}));
+
     // Empty boxes (a Tag without a range) filter nothing; the field is in the design row.
     auto empty = filterForm([](TFFilterTest &f) { f.setDateBarField(QStringLiteral("TARIH"), 0); });
     EXPECT_TRUE(empty->SDTP1->isEmpty());

@@ -64,6 +64,7 @@ class QToolButton;
 // with no condition reads at most FormMaxKayitSayisi rows. A subclass, in its constructor:
 //   setDateBarField("TARIH", 2);       // the date bar on TARIH, this month to start with;
 //                                      // SDTP1->date() / SDTP2->date() are the range shown
+//   addDateBarWidget(onlyPlanned);     // its own switch beside the bar's filter button
 //   setFilterTabs("SUBEID", "&1 11:: Merkez\n&2 12:: Liman");  // or a statement listing values
 //   void addListConditions(BoundText &c) override   // its own conditions, values bound:
 //   { AppendBoundCondition(c, {"GERCEKLESTI = ?", {0}}); }
@@ -236,6 +237,8 @@ public:
     // `initialRange` chooses (SDTP1->Tag: 1 today, 2 this month, 3 this year, 4 today to the
     // month's end, 0 empty boxes). Call in the constructor.
     void setDateBarField(const QString &field, int initialRange = 1);
+    // A control of the form's own on the date bar, after its filter buttons.
+    void addDateBarWidget(QWidget *widget);
     // Filter tabs under the list on `field`: `captions` one per line ("&1 Merkez"; a value
     // before "::" is compared as a number), or `sql`, a SELECT whose first column lists the
     // values ("&0 HEPSI" comes first either way). Call in the constructor.

@@ -145,6 +145,13 @@ void TFStdDev::setDateBarField(const QString &field, int initialRange)
     SDTP1->Tag = initialRange;
 }
 
+void TFStdDev::addDateBarWidget(QWidget *widget)
+{
+    auto *layout = static_cast<QHBoxLayout *>(PStdT->layout());
+    widget->setParent(PStdT);
+    layout->insertWidget(layout->count() - 1, widget); // before the closing stretch
+}
+
 void TFStdDev::setFilterTabs(const QString &field, const QString &captions, const QString &sql,
                              int width)
 {
