@@ -6,7 +6,6 @@
 #include "LargeData.h"
 
 #include "core/Formats.h"
-#include "core/SDM.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
 #include "currency/DailyRates.h"
@@ -16,7 +15,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -129,25 +127,10 @@ void measure(const char *backend, TVorlindDB &db)
 
 bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
-    const char *name = postgres ? "PostgreSQL" : "SQLite";
-    const QString database
-        = QStringLiteral("bench_%1_currency").arg(QCoreApplication::applicationPid());
-    {
-        TFSDM sdm;
-        sdm.DB->beforeConnect = nullptr;
-        QString error = OpenBenchDatabase(*sdm.DB, postgres, server, folder, database);
-        if (error.isEmpty())
-            error = createTables(*sdm.DB);
-        if (!error.isEmpty()) {
-            std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
-            return false;
-        }
-        measure(name, *sdm.DB);
-        sdm.DB->close();
-    }
-    if (postgres)
-        DropBenchDatabase(server, database);
-    return true;
+    return RunOnBenchDatabase(
+        postgres, server, folder,
+        QStringLiteral("bench_%1_currency").arg(QCoreApplication::applicationPid()), createTables,
+        measure);
 }
 
 } // namespace
@@ -156,14 +139,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     UseCachedLocalTimeZone();
-    QTemporaryDir folder;
-    const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
     std::printf("Exchange rates on %d daily rates: %d lookups, %d imported days.\n\n",
                 kCurrencies * kDays, kLookups, kImportedDays);
-    bool ok = runBackend(false, server, folder.path());
-    if (server.isEmpty())
-        std::printf("PostgreSQL skipped: DEREVOZIRA_TEST_PG is not set\n");
-    else
-        ok = runBackend(true, server, folder.path()) && ok;
-    return ok ? 0 : 1;
+    return RunOnBenchBackends(runBackend);
 }

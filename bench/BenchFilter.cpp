@@ -42,7 +42,6 @@ struct Times
 
 QString prepareTables(TVorlindDB &db)
 {
-    const SqlDialect &d = db.dialect();
     SqlQuery query(db);
     // Ten years of days, each with rows at every hour.
     const QString spread
@@ -51,28 +50,15 @@ QString prepareTables(TVorlindDB &db)
                                "(ID % 3650) * INTERVAL '1 day' + (ID % 24) * INTERVAL '1 hour'")
               : QStringLiteral("UPDATE BENCH_LISTE SET TARIH = datetime('2011-03-25', '+' || "
                                "(ID % 3650) || ' days', '+' || (ID % 24) || ' hours')");
-    const QStringList statements{
-        spread,
-        QStringLiteral("CREATE INDEX IX_BENCH_LISTE_TARIH ON BENCH_LISTE (TARIH)"),
-        QStringLiteral("CREATE TABLE FORMLAR (FORMADI %1 NOT NULL PRIMARY KEY, CAPTION %1, "
-                       "WSTATE %2, MAXKAYIT %2, LBASLIK %1, KBASLIK %1, DBASLIK %1, WIDTH %2, "
-                       "HEIGHT %2, LGIRIS %2, DGIRIS %2, TARIHALANI %1, TABALAN %1, "
-                       "TABGENISLIK %2, TABSQL %3, ETIKETLER %3, TABS %3, ETABLENAME %1, "
-                       "ECOLUMNS %3, EORDER %1, FSCRIPT %4, ZORUNLUALAN %3, TASARIMAKTIF %2, "
-                       "KAYITSAYFASIAKTIF %2, DETAYTABLO %1, DETAYKEY %1, MASTERKEY %1, "
-                       "SCRIPTEVENTS %4, CLASSNAME %1, KAYITAKTIF %2, EFILTER %3, "
-                       "ETIKETPASIF %2)")
-            .arg(d.columnType(ColumnType::Text, 50), d.columnType(ColumnType::Integer),
-                 d.columnType(ColumnType::Text, 250), d.columnType(ColumnType::Memo)),
-    };
-    for (const QString &sql : statements) {
+    for (const QString &sql :
+         {spread, QStringLiteral("CREATE INDEX IX_BENCH_LISTE_TARIH ON BENCH_LISTE (TARIH)")}) {
         if (!query.exec(sql))
             return query.failure().text;
     }
     query.exec(db.backend() == DatabaseBackend::PostgreSQL
                    ? QStringLiteral("VACUUM ANALYZE BENCH_LISTE")
                    : QStringLiteral("ANALYZE"));
-    return {};
+    return CreateFormTables(db);
 }
 
 Times measure(TVorlindDB &db)
@@ -158,15 +144,16 @@ Times measure(TVorlindDB &db)
 
 bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
-    const char *name = postgres ? "PostgreSQL" : "SQLite";
     Times small, large;
+    const char *name = postgres ? "PostgreSQL" : "SQLite";
     const bool ok = RunOnBenchSizes(
-        postgres, server, folder, QStringLiteral("benchfilter"), prepareTables,
-        [&](TVorlindDB &db, int rows) {
+        postgres, server, folder,
+        QStringLiteral("benchfilter_%1").arg(QCoreApplication::applicationPid()), prepareTables,
+        [&](const char *backend, TVorlindDB &db, int rows) {
             const Times times = measure(db);
             std::printf("%-10s %9d rows   raw %7.3f ms   filtered list %7.3f ms (x%.2f raw, %d "
                         "rows read)   painted %7.3f ms (x%.2f raw)\n",
-                        name, rows, times.raw, times.read, times.read / times.raw, times.rows,
+                        backend, rows, times.raw, times.read, times.read / times.raw, times.rows,
                         times.painted, times.painted / times.raw);
             std::fflush(stdout);
             (rows == 10000 ? small : large) = times;

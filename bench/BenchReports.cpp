@@ -41,32 +41,6 @@ const QStringList kLayout = {
     QStringLiteral("{[^GRUP] [KODU    ] [ADI                ] [~2TUTAR    ] [TARIH   ]}"),
 };
 
-double milliseconds(const QElapsedTimer &timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
-
-// A memory figure of the process from /proc/self/status in kB ("VmHWM:" the peak since the
-// last reset, "VmRSS:" now); -1 when it cannot be read.
-long memoryKb(const QByteArray &key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 struct ReportTimes
 {
     double raw = 0;
@@ -96,7 +70,7 @@ double rawReport(TVorlindDB &db, const QString &sql)
         lines.append(line);
     }
     sink = sink + lines.size();
-    return milliseconds(timer);
+    return MillisecondsOf(timer);
 }
 
 // Opening the rows in a data set and expanding the layout over them.
@@ -114,7 +88,7 @@ double expandedReport(TVorlindDB &db, const QString &sql, TextReportText *text)
     dataSet.open();
     DataSetRows source(&dataSet);
     *text = ExpandTextLayout(kLayout, nullptr, &source, context);
-    return milliseconds(timer);
+    return MillisecondsOf(timer);
 }
 
 ReportTimes measureReport(TVorlindDB &db, int rows, const QString &folder)
@@ -140,7 +114,7 @@ ReportTimes measureReport(TVorlindDB &db, int rows, const QString &folder)
         window.resize(1000, 700);
         window.show();
         sink = sink + window.grab().width() + window.M->pageStarts().size();
-        screens.push_back(milliseconds(timer));
+        screens.push_back(MillisecondsOf(timer));
     }
     times.screen = MedianOf(screens);
 
@@ -152,7 +126,7 @@ ReportTimes measureReport(TVorlindDB &db, int rows, const QString &folder)
         printer.setOutputFileName(folder + QStringLiteral("/bench.pdf"));
         window.printOnPages(printer);
     }
-    times.pdf = milliseconds(timer);
+    times.pdf = MillisecondsOf(timer);
     return times;
 }
 
@@ -174,7 +148,7 @@ void measureWorkbook(TVorlindDB &db, const QString &folder, const char *name)
                 sink = sink + query.value(c).toString().size();
         }
     }
-    const double raw = milliseconds(timer);
+    const double raw = MillisecondsOf(timer);
 
     TDDSet dataSet;
     dataSet.setConnection(&db);
@@ -183,19 +157,19 @@ void measureWorkbook(TVorlindDB &db, const QString &folder, const char *name)
     DataSetRows rows(&dataSet);
     timer.restart();
     rows.hasRow(99999); // the data set reads its rows first: they are measured apart
-    const double read = milliseconds(timer);
+    const double read = MillisecondsOf(timer);
     WorkbookLayout layout;
     layout.sheetName = QStringLiteral("Bench");
     layout.title = QStringLiteral("Bench");
     layout.now = QDateTime::currentDateTime();
-    const long before = memoryKb("VmRSS:");
-    resetPeakMemory();
+    const long before = MemoryKb("VmRSS:");
+    ResetPeakMemory();
     QString error;
     timer.restart();
     const bool written
         = WriteWorkbook(rows, folder + QStringLiteral("/bench.xlsx"), layout, &error);
-    const double write = milliseconds(timer);
-    const long peak = memoryKb("VmHWM:");
+    const double write = MillisecondsOf(timer);
+    const long peak = MemoryKb("VmHWM:");
     std::printf(
         "%-10s xlsx 100000 x 10: raw read %8.1f ms   data set read %8.1f ms   written %8.1f ms "
         "(read + write x%.1f raw)%s\n"

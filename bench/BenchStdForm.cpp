@@ -92,14 +92,16 @@ FormTimes measureForm(TVorlindDB &db)
 
 bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
-    const char *name = postgres ? "PostgreSQL" : "SQLite";
     FormTimes small, large;
+    const char *name = postgres ? "PostgreSQL" : "SQLite";
     const bool ok = RunOnBenchSizes(
-        postgres, server, folder, QStringLiteral("benchform"), {}, [&](TVorlindDB &db, int rows) {
+        postgres, server, folder,
+        QStringLiteral("benchform_%1").arg(QCoreApplication::applicationPid()), CreateFormTables,
+        [&](const char *backend, TVorlindDB &db, int rows) {
             const FormTimes times = measureForm(db);
             std::printf("%-10s %9d   raw %7.3f ms   form first screen %8.3f ms (x%.1f raw)   "
                         "with the row count %8.3f ms\n",
-                        name, rows, times.raw, times.firstScreen, times.firstScreen / times.raw,
+                        backend, rows, times.raw, times.firstScreen, times.firstScreen / times.raw,
                         times.counted);
             std::fflush(stdout);
             (rows == 10000 ? small : large) = times;

@@ -1,11 +1,14 @@
 #include "LargeData.h"
 
+#include "core/SDM.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
+#include "core/schema/SchemaUpgrade.h"
 
-#include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -101,32 +104,89 @@ int RunOnBenchBackends(
     return ok ? 0 : 1;
 }
 
-bool RunOnBenchSizes(bool postgres, const QString &server, const QString &folder,
-                     const QString &name, const std::function<QString(TVorlindDB &db)> &prepare,
-                     const std::function<void(TVorlindDB &db, int rows)> &measure)
+bool RunOnBenchDatabase(bool postgres, const QString &server, const QString &folder,
+                        const QString &name, const std::function<QString(TVorlindDB &)> &create,
+                        const std::function<void(const char *backend, TVorlindDB &)> &measure)
+{
+    const char *backend = postgres ? "PostgreSQL" : "SQLite";
+    {
+        TFSDM sdm;
+        sdm.DB->beforeConnect = nullptr;
+        QString error = OpenBenchDatabase(*sdm.DB, postgres, server, folder, name);
+        if (error.isEmpty())
+            error = create(*sdm.DB);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", backend, qPrintable(error));
+            return false;
+        }
+        measure(backend, *sdm.DB);
+        sdm.DB->close();
+    }
+    if (postgres)
+        DropBenchDatabase(server, name);
+    return true;
+}
+
+double MillisecondsOf(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+long MemoryKb(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void ResetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+bool RunOnBenchSizes(
+    bool postgres, const QString &server, const QString &folder, const QString &name,
+    const std::function<QString(TVorlindDB &)> &prepare,
+    const std::function<void(const char *backend, TVorlindDB &, int rows)> &measure)
 {
     for (const int rows : {10000, 1000000}) {
-        const QString database = QStringLiteral("%1_%2_%3")
-                                     .arg(name)
-                                     .arg(QCoreApplication::applicationPid())
-                                     .arg(rows);
-        {
-            TVorlindDB db(database);
-            QString error = OpenBenchDatabase(db, postgres, server, folder, database);
-            if (error.isEmpty())
-                error = CreateBenchTable(db, rows);
-            if (error.isEmpty() && prepare)
-                error = prepare(db);
-            if (!error.isEmpty()) {
-                std::fprintf(stderr, "%s: %s\n", postgres ? "PostgreSQL" : "SQLite",
-                             qPrintable(error));
-                return false;
-            }
-            measure(db, rows);
-            db.close();
-        }
-        if (postgres)
-            DropBenchDatabase(server, database);
+        const bool made = RunOnBenchDatabase(
+            postgres, server, folder, name + QLatin1Char('_') + QString::number(rows),
+            [&](TVorlindDB &db) {
+                QString error = CreateBenchTable(db, rows);
+                if (error.isEmpty() && prepare)
+                    error = prepare(db);
+                return error;
+            },
+            [&](const char *backend, TVorlindDB &db) { measure(backend, db, rows); });
+        if (!made)
+            return false;
     }
     return true;
+}
+
+QString CreateFormTables(TVorlindDB &db)
+{
+    const SqlDialect &d = db.dialect();
+    const QList<ColumnDef> config{{QStringLiteral("CONFIGID"), ColumnType::Integer, 0, true, true},
+                                  {QStringLiteral("PROGNAME"), ColumnType::Text, 50},
+                                  {QStringLiteral("SECTIONSTR"), ColumnType::Text, 200},
+                                  {QStringLiteral("KEYNAME"), ColumnType::Text, 200},
+                                  {QStringLiteral("VALUESTR"), ColumnType::Text, 200}};
+    SqlQuery query(db);
+    for (const QString &sql :
+         d.createTableSql(QStringLiteral("CONFIG"), QStringLiteral("CONFIGID"), config)
+             + d.createTableSql(QStringLiteral("FORMLAR"), QStringLiteral("FORMADI"),
+                                FormTableColumns())) {
+        if (!query.exec(sql))
+            return query.failure().text;
+    }
+    return {};
 }

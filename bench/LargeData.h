@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <vector>
 
+class QElapsedTimer;
 class TVorlindDB;
 
 // The benchmarks' large table BENCH_LISTE: an identity key and a few columns of each kind,
@@ -20,6 +22,13 @@ void DropBenchDatabase(const QString &server, const QString &name);
 // Runs a statement on the PostgreSQL server's maintenance database; the error text, or empty.
 QString MaintenanceRun(const QString &server, const QString &sql);
 
+// One backend's run on a shared data module of its own: the throwaway database `name` is opened,
+// `create` fills it (an error text, empty on success), `measure` runs with the backend's name,
+// and a PostgreSQL database is dropped afterwards. False when the database could not be made.
+bool RunOnBenchDatabase(bool postgres, const QString &server, const QString &folder,
+                        const QString &name, const std::function<QString(TVorlindDB &)> &create,
+                        const std::function<void(const char *backend, TVorlindDB &)> &measure);
+
 // The median of measured times.
 double MedianOf(std::vector<double> values);
 // Runs `run` on SQLite in a throwaway folder, then on the PostgreSQL server "host:port" of
@@ -27,11 +36,22 @@ double MedianOf(std::vector<double> values);
 int RunOnBenchBackends(
     const std::function<bool(bool postgres, const QString &server, const QString &folder)> &run);
 
+// Milliseconds since `timer` started.
+double MillisecondsOf(const QElapsedTimer &timer);
+// A memory figure of the process from /proc/self/status in kB ("VmHWM:" the peak since the
+// last reset, "VmRSS:" now); -1 when it cannot be read.
+long MemoryKb(const QByteArray &key);
+// Starts the peak ("VmHWM:") again from the memory in use now.
+void ResetPeakMemory();
+
 // The two table sizes a list benchmark compares, to show whether a list's first screen grows
-// with its table: for 10 000 and then 1 000 000 rows, a throwaway database named
-// `name` + "_" + the process id + "_" + rows holds BENCH_LISTE, readied further by `prepare`
-// (an error text, empty on success) when given, and `measure` runs on it. False after printing
-// the error of a database that could not be made.
-bool RunOnBenchSizes(bool postgres, const QString &server, const QString &folder,
-                     const QString &name, const std::function<QString(TVorlindDB &db)> &prepare,
-                     const std::function<void(TVorlindDB &db, int rows)> &measure);
+// with its table: for 10 000 and then 1 000 000 rows, a run of RunOnBenchDatabase on the
+// database `name` + "_" + rows whose BENCH_LISTE holds that many rows, readied further by
+// `prepare` when given; `measure` takes the row count. False when a database could not be made.
+bool RunOnBenchSizes(
+    bool postgres, const QString &server, const QString &folder, const QString &name,
+    const std::function<QString(TVorlindDB &)> &prepare,
+    const std::function<void(const char *backend, TVorlindDB &, int rows)> &measure);
+// The tables a standard form reads as it opens: its settings (CONFIG) and its design row
+// (FORMLAR). Empty error text on success.
+QString CreateFormTables(TVorlindDB &db);

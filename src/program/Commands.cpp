@@ -6,6 +6,7 @@
 #include "core/db/Statements.h"
 #include "core/schema/CompanyDatabase.h"
 #include "core/ui/DatabaseDialog.h"
+#include "reports/ReportRunning.h"
 #include "security/Passwords.h"
 #include "security/SignIn.h"
 #include "security/ui/AdminCommands.h"
@@ -37,12 +38,23 @@ void upgradeVersion()
     ShowSessionStatus();
 }
 
+// A menu report; a stop is shown, as the standard form shows its own.
+void openMenuReport(const QString &fileName, const QString &version)
+{
+    try {
+        OpenMenuReport(fileName, version);
+    } catch (const EException &stop) {
+        ShowError(stop.message());
+    }
+}
+
 } // namespace
 
 void RegisterProgramCommands(QWidget *mainWindow)
 {
     QPointer<QWidget> window(mainWindow);
     SetSignInHandler(RunSignIn);
+    SetMenuReportRunner(openMenuReport);
     RegisterAdminForms();
     RegisterMainCommand(QStringLiteral("mnuSifreDegistirme"), OpenPasswordChange);
     RegisterMainCommand(QStringLiteral("mnuDatabaseSec"), [window] { chooseDatabase(window); });

@@ -3,6 +3,7 @@
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
 #include "business/ui/StdFormCommands.h"
+#include "business/ui/UserCommands.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
@@ -16,6 +17,8 @@
 #include "reports/ui/ReportWindows.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
+#include "translation/ui/Harvesting.h"
+#include "translation/ui/TranslationCommands.h"
 
 #include <QApplication>
 
@@ -64,9 +67,12 @@ int main(int argc, char *argv[])
     }
     RunCurrencyStartup();
     TFDM fdm;
+    RegisterDataModuleForTranslation(&fdm);
     RegisterStandardFormCommands();
+    RegisterTranslation();
     RegisterMemberForms();
     RegisterCurrencyCommands();
+    RegisterUserCommands();
     RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);

@@ -3,7 +3,12 @@
 #include "core/PasswordHash.h"
 #include "core/Prompts.h"
 #include "core/Translate.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
+#include "core/db/VorlindDB.h"
 #include "core/settings/Config.h"
+
+#include <QSqlError>
 
 namespace {
 
@@ -50,4 +55,40 @@ bool AskSystemPassword()
     if (!ok)
         refuse();
     return ok;
+}
+
+StoredPassword StoreUserPassword(TVorlindDB &db, int userId, const QString &plain)
+{
+    StoredPassword result;
+    QVariant stored(QMetaType(QMetaType::QString));
+    if (!plain.isEmpty()) {
+        const std::optional<QString> hash = HashPassword(plain);
+        if (!hash) {
+            result.hashFailed = true;
+            result.error = TranslateText(PasswordHashFailedText());
+            return result;
+        }
+        stored = *hash;
+    }
+    Transaction transaction(db);
+    SqlQuery update(db);
+    const bool ok = transaction.ok()
+                    && update.exec(QStringLiteral("UPDATE [USER] SET SIFRESI = ? WHERE USERID = ?"),
+                                   {stored, userId});
+    if (ok && update.numRowsAffected() == 0) {
+        result.error = TranslateText(
+            QStringLiteral("Kullanıcı bulunamadı; başka bir kullanıcı silmiş olabilir."));
+        return result;
+    }
+    if (ok && !db.eUserCode.isEmpty())
+        WriteLogRow(QStringLiteral("USER"), QString::number(userId), QStringLiteral("YENILE"),
+                    QStringLiteral("BP : Şifre değiştirildi"));
+    if (!ok || !transaction.commit()) {
+        result.error = ScrubSecrets(update.failure().failed() ? update.failure().text
+                                                              : db.database().lastError().text());
+        return result;
+    }
+    result.ok = true;
+    result.stored = stored.toString();
+    return result;
 }

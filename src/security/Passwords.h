@@ -12,4 +12,17 @@ bool AskPassword(const QString &name);
 // Asks for the system password ("Sistem Şifresi"); refused when none was entered.
 bool AskSystemPassword();
 
+class TVorlindDB;
+struct StoredPassword
+{
+    bool ok = false;
+    QString stored;          // what the row holds now: the hash, or empty for no password
+    bool hashFailed = false; // the password could not be hashed
+    QString error;           // why nothing changed; never carries a secret
+};
+// Gives the user row `userId` the password `plain` (an empty one removes the password): only
+// its Argon2id hash is stored, with a bound UPDATE and an audit row that names no password, in
+// one transaction.
+StoredPassword StoreUserPassword(TVorlindDB &db, int userId, const QString &plain);
+
 inline const QString SystemPasswordName = QStringLiteral("Sistem Şifresi");

@@ -13,6 +13,7 @@
 #include "core/settings/Config.h"
 #include "core/settings/HostInfo.h"
 #include "core/settings/Paths.h"
+#include "security/Passwords.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -23,7 +24,7 @@ const QString kUpgradeSection = QStringLiteral("Guncelleme");
 
 bool systemIsTurkish()
 {
-    return QLocale::system().language() == QLocale::Turkish;
+    return IsWindowsTurkish();
 }
 
 // Inserts a row unless one exists already; another workstation inserting the same row at the
@@ -57,6 +58,7 @@ void applyLanguage(const QString &language)
     TranslationActive = LanguageCode != QLatin1String("tr");
     FSDM->DB->eUserLang = LanguageCode;
     setReportFolders();
+    NotifyLanguageChanged();
 }
 
 void checkMessages()
@@ -331,36 +333,16 @@ PasswordChangeOutcome ChangePassword(const QString &code, const QString &oldPass
             TranslateText(QStringLiteral("Şifreniz Yeni Şifre İle Değiştirilecektir; Onaylıyor musunuz ?"))))
         return fail(SignInField::None, QString());
     const int userId = user.value(0).toInt();
+    user.finish();
     // An empty new password removes the password; any other is stored only as its hash.
-    QString hash;
-    if (!newPassword.isEmpty()) {
-        const std::optional<QString> made = HashPassword(newPassword);
-        if (!made)
-            return fail(SignInField::Password, TranslateText(PasswordHashFailedText()));
-        hash = *made;
-    }
-    SqlQuery update(*FSDM->DB);
-    {
-        Transaction transaction(*FSDM->DB);
-        const bool ok
-            = transaction.ok()
-              && update.exec(
-                  QStringLiteral("UPDATE [USER] SET SIFRESI = ? WHERE USERID = ?"),
-                  {hash.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(hash),
-                   userId});
-        if (ok && !FSDM->DB->eUserCode.isEmpty())
-            WriteLogRow(QStringLiteral("USER"), QString::number(userId), QStringLiteral("YENILE"),
-                        QStringLiteral("BP : Şifre değiştirildi"));
-        if (!ok || !transaction.commit()) {
-            const QString reason = update.failure().failed()
-                                       ? update.failure().text
-                                       : FSDM->DB->database().lastError().text();
-            return fail(SignInField::None, TranslateText(QStringLiteral("Şifreniz Değiştirilemedi"))
-                                               + QStringLiteral(" : ") + ScrubSecrets(reason));
-        }
-    }
+    const StoredPassword stored = StoreUserPassword(*FSDM->DB, userId, newPassword);
+    if (stored.hashFailed)
+        return fail(SignInField::Password, stored.error);
+    if (!stored.ok)
+        return fail(SignInField::None, TranslateText(QStringLiteral("Şifreniz Değiştirilemedi"))
+                                           + QStringLiteral(" : ") + stored.error);
     if (code == FSDM->User)
-        FSDM->UserSifre = hash;
+        FSDM->UserSifre = stored.stored;
     Prompts().showInfo(TranslateText(QStringLiteral("Şifreniz Başarı ile Değiştirildi")));
     return {true, SignInField::None, QString()};
 }

@@ -26,6 +26,8 @@ public:
     QString format(const QVariant &value) const;
     // A number as the format shows it; a format without required digits shows zero as "".
     QString formatNumber(double value) const;
+    // A date format in Qt's letters ("dd.MM.yyyy HH:mm"); empty for other formats.
+    const QString &qtDatePattern() const { return m_qtDateFormat; }
 
 private:
     QString m_format;

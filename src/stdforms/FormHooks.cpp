@@ -1,7 +1,6 @@
 #include "stdforms/FormHooks.h"
 
 #include "core/Session.h"
-#include "core/db/Statements.h"
 #include "core/settings/Config.h"
 
 #include <QHash>
@@ -22,12 +21,6 @@ void SetFormCommandHandler(FormCommand command, FormCommandHandler handler)
 FormCommandHandler FormCommandHandlerFor(FormCommand command)
 {
     return g_formCommands.value(int(command));
-}
-
-QString FormRightsFilter(const QString &caption)
-{
-    return QStringLiteral("(FORM=") + SQLQuote(caption) + QStringLiteral(" OR FORM=")
-           + SQLQuote(caption + QStringLiteral(" Menu")) + QLatin1Char(')');
 }
 
 bool LabelTranslationMode(const QString &languageCode, const QString &switchValue)

@@ -18,8 +18,6 @@ FormCommandHandler FormCommandHandlerFor(FormCommand command);
 
 // The caption of the form whose rights the rights editor is to show; set by whoever opens it.
 extern QString RightsEditFormCaption;
-// The rights editor's filter for a form: its rows and the rows of its menu.
-QString FormRightsFilter(const QString &caption);
 
 // Double-clicking a label enters its translation instead of a new text when the language is
 // not Turkish and the switch ("Language", "Etikete DblClick Ile Translation Gir") is "1".

@@ -1,6 +1,7 @@
 #include "stdforms/StdFormRules.h"
 
 #include "core/SDM.h"
+#include "core/Secrets.h"
 #include "core/Translate.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
@@ -66,7 +67,7 @@ bool CopiedIntoDuplicate(const QString &fieldName, FieldKind kind, int fieldInde
 {
     const QString name = fieldName.toUpper();
     if (value.isNull() || kind == FieldKind::AutoInc || name == QLatin1String("ID")
-        || name.contains(QLatin1String("OTOID")))
+        || name.contains(QLatin1String("OTOID")) || IsSecretColumn(name))
         return false;
     return !(fieldIndex == 0 && name.contains(QLatin1String("ID")));
 }

@@ -30,7 +30,7 @@ QString MandatoryFieldText(const QString &label);
 
 // A value of the current record that a copy (Çoğalt) carries into the new record: not NULL,
 // not a field named "ID", nor one whose name holds "OTOID", nor an identity, nor the first
-// field when its name holds "ID" (the key).
+// field when its name holds "ID" (the key), nor a password (Secrets.h).
 bool CopiedIntoDuplicate(const QString &fieldName, FieldKind kind, int fieldIndex,
                          const QVariant &value);
 

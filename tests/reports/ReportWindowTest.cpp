@@ -9,6 +9,7 @@
 #include "reports/PrinterCodes.h"
 #include "reports/ReportSession.h"
 #include "reports/TextReport.h"
+#include "reports/ui/ChoiceDialogs.h"
 #include "reports/ui/Cikti.h"
 #include "reports/ui/DosCikti.h"
 #include "reports/ui/PrnComboBox.h"
@@ -25,6 +26,7 @@
 #include "stdforms/ui/StdDev.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -309,11 +311,18 @@ TEST_P(ReportWindowTest, StandardFormsListAndExportThroughTheReports)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     QStringList shown;
+    // The output kind first ("Ekran I"), then the output window.
     OnNextModal([&shown](QWidget *dialog) {
-        auto *window = qobject_cast<TFCikti *>(dialog);
-        ASSERT_NE(window, nullptr);
-        shown = window->M->lines();
-        window->close();
+        auto *kinds = qobject_cast<TFLCTuru *>(dialog);
+        ASSERT_NE(kinds, nullptr);
+        OnNextModal([&shown](QWidget *dialog) {
+            auto *window = qobject_cast<TFCikti *>(dialog);
+            ASSERT_NE(window, nullptr);
+            shown = window->M->lines();
+            window->close();
+        });
+        kinds->Choices->button(0)->click();
+        kinds->BtnRaporla->click();
     });
     list->trigger();
     EXPECT_TRUE(

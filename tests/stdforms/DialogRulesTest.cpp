@@ -71,14 +71,6 @@ TEST(LabelEntries, TranslationModeOnlyOutsideTurkishAndWhenSwitchedOn)
     EXPECT_FALSE(LabelTranslationMode(QStringLiteral("de"), QString()));
 }
 
-TEST(FormRights, FilterCoversTheFormAndItsMenuAsQuotedTexts)
-{
-    EXPECT_EQ(FormRightsFilter(QStringLiteral("Üye Kartı")),
-              QStringLiteral("(FORM='Üye Kartı' OR FORM='Üye Kartı Menu')"));
-    EXPECT_EQ(FormRightsFilter(QStringLiteral("O'Neil")),
-              QStringLiteral("(FORM='O''Neil' OR FORM='O''Neil Menu')"));
-}
-
 TEST(MainSettings, CaptionShowsTheSupportPhoneWhenSet)
 {
     EXPECT_EQ(MainWindowCaption(QString()), QStringLiteral("Vorlind Derev Ozira"));

@@ -100,7 +100,7 @@ TEST_P(FormDesignTest, MandatoryFieldsOfTheRowMatchWholeNames)
 
     // "Zorunlu Alanları Seç" stores the ticked fields.
     OnNextModal([](QWidget *dialog) {
-        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("LCList"));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("CLB"));
         for (int i = 0; i < list->count(); ++i) {
             const QString name = list->item(i)->text();
             EXPECT_EQ(list->item(i)->checkState() == Qt::Checked, name == QLatin1String("SOYAD"));
@@ -108,7 +108,7 @@ TEST_P(FormDesignTest, MandatoryFieldsOfTheRowMatchWholeNames)
                 name == QLatin1String("ADI") || name == QLatin1String("TUTAR") ? Qt::Checked
                                                                                : Qt::Unchecked);
         }
-        dialog->findChild<QPushButton *>(QStringLiteral("BtnTamam"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("BtnAktar"))->click();
     });
     form->AZorunlu->trigger();
     EXPECT_EQ(designValue("ZORUNLUALAN").toString(), QStringLiteral("ADI,TUTAR,"));

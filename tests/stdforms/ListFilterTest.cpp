@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <limits>
 
@@ -243,11 +244,11 @@ TEST_P(ListFilterTest, AUsersBranchHoldsWhateverIsTypedIntoTheFilters)
 
     // The box lists only the user's branches; choosing none still keeps them.
     OnNextModal([](QWidget *dialog) {
-        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("LCList"));
+        auto *list = dialog->findChild<QListWidget *>(QStringLiteral("CLB"));
         EXPECT_EQ(list->count(), 1);
         EXPECT_EQ(list->item(0)->text(), QStringLiteral("01 Merkez"));
         list->item(0)->setCheckState(Qt::Unchecked);
-        dialog->findChild<QPushButton *>(QStringLiteral("BtnTamam"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("BtnAktar"))->click();
     });
     form->BESubeler->actions().first()->trigger();
     EXPECT_EQ(form->branchBoxValue(), QString());

@@ -51,6 +51,8 @@ TEST(StdFormRulesTest, CountersCaptionsAndCopiedFields)
         {"SIRA", FieldKind::AutoInc, 1, 7, false},
         {"CARIID", FieldKind::Integer, 4, 9, true}, // an id that is not the first field
         {"ADI", FieldKind::String, 1, QVariant(), false},
+        {"SIFRESI", FieldKind::String, 5, QStringLiteral("$argon2id$v=19$..."), false},
+        {"PASS", FieldKind::String, 6, QStringLiteral("GIZLI"), false},
     };
     for (const CopyCase &c : copies)
         EXPECT_EQ(CopiedIntoDuplicate(QString::fromLatin1(c.name), c.kind, c.index, c.value),

@@ -64,11 +64,9 @@ void DbTest::TearDown()
     m_sdm.reset();
     SetCommandLineParameters({});
     if (backend() == DatabaseBackend::PostgreSQL && !TestPostgresServer().isEmpty()) {
-        TVorlindDB maintenance(QStringLiteral("test-maintenance"));
-        maintenance.setParams({DatabaseBackend::PostgreSQL, TestPostgresServer(),
-                               QStringLiteral("postgres"), {}, QStringLiteral("postgres")});
-        if (maintenance.open()) {
-            SqlQuery drop(maintenance);
+        const auto maintenance = TestMaintenanceConnection(QStringLiteral("test-maintenance"));
+        if (maintenance->open()) {
+            SqlQuery drop(*maintenance);
             drop.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_database));
         }
     }
@@ -98,18 +96,36 @@ void DbTest::endServerSession()
     QThread::msleep(300);
 }
 
-void DbTest::exec(const QString &sql, const QVariantList &binds)
+std::unique_ptr<TVorlindDB> TestMaintenanceConnection(const QString &name)
 {
-    SqlQuery query(*m_sdm->DB);
+    auto db = std::make_unique<TVorlindDB>(name);
+    db->setParams({DatabaseBackend::PostgreSQL, TestPostgresServer(), QStringLiteral("postgres"),
+                   {}, QStringLiteral("postgres")});
+    return db;
+}
+
+void ExecOn(TVorlindDB &db, const QString &sql, const QVariantList &binds)
+{
+    SqlQuery query(db);
     ASSERT_TRUE(query.exec(sql, binds)) << query.failure().text.toStdString() << "\n" << sql.toStdString();
 }
 
-QVariant DbTest::scalar(const QString &sql, const QVariantList &binds)
+QVariant ScalarOn(TVorlindDB &db, const QString &sql, const QVariantList &binds)
 {
-    SqlQuery query(*m_sdm->DB);
+    SqlQuery query(db);
     if (!query.exec(sql, binds)) {
         ADD_FAILURE() << query.failure().text.toStdString() << "\n" << sql.toStdString();
         return {};
     }
     return query.next() ? query.value(0) : QVariant();
+}
+
+void DbTest::exec(const QString &sql, const QVariantList &binds)
+{
+    ExecOn(*m_sdm->DB, sql, binds);
+}
+
+QVariant DbTest::scalar(const QString &sql, const QVariantList &binds)
+{
+    return ScalarOn(*m_sdm->DB, sql, binds);
 }

@@ -14,6 +14,12 @@
 // "postgres" without a password. Empty when the run has none.
 QString TestPostgresServer();
 
+// A connection to the throwaway PostgreSQL server's maintenance database.
+std::unique_ptr<TVorlindDB> TestMaintenanceConnection(const QString &name);
+// Runs a statement on `db` and fails the test when it fails; the first value of its first row.
+void ExecOn(TVorlindDB &db, const QString &sql, const QVariantList &binds = {});
+QVariant ScalarOn(TVorlindDB &db, const QString &sql, const QVariantList &binds = {});
+
 // Every database test runs once on SQLite and once on PostgreSQL: a fresh data folder, a new
 // company database made by the shipped script, and a shared data module connected to it.
 class DbTest : public ::testing::TestWithParam<DatabaseBackend>

@@ -54,6 +54,7 @@ public:
 
     QString displayLabel; // the column caption; the name when empty
     bool visible = true;
+    bool readOnly = false; // grids do not offer it for typing (a looked-up or computed value)
 
     QVariant value() const;
     QVariant oldValue() const;

@@ -145,8 +145,9 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     if (!index.isValid() || index.row() >= m_rows || index.column() >= m_columns || !m_dataSet)
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (m_dataSet->eAllowedUpdateKinds.testFlag(TDDSet::ukModify)
-        && !m_dataSet->field(index.column())->isIdentity())
+    const TField *field = m_dataSet->field(index.column());
+    if (m_dataSet->eAllowedUpdateKinds.testFlag(TDDSet::ukModify) && !field->isIdentity()
+        && !field->readOnly)
         flags |= Qt::ItemIsEditable;
     return flags;
 }

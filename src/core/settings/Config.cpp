@@ -128,25 +128,51 @@ int ReadConfigInt(const QString &section, const QString &key, int defaultValue)
     return ok ? value : defaultValue;
 }
 
+namespace {
+
+QString formNameListPath()
+{
+    return FindFileIgnoringCase(ProgramFolder(QString()), QStringLiteral("Users.Cfg"));
+}
+
+// The lines of the list file; nullopt when it cannot be read (it does not exist).
+std::optional<QStringList> readFormNameList(const QString &path)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    QStringList lines;
+    QTextStream stream(&in);
+    while (!stream.atEnd())
+        lines.append(stream.readLine());
+    return lines;
+}
+
+} // namespace
+
+std::optional<QStringList> RecordedFormNames()
+{
+    std::optional<QStringList> lines = readFormNameList(formNameListPath());
+    if (lines) {
+        lines->removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
+        lines->removeDuplicates();
+    }
+    return lines;
+}
+
 void RecordFormName(const QString &caption)
 {
     if (!FormNameRecording)
         return;
-    const QString path = FindFileIgnoringCase(ProgramFolder(QString()), QStringLiteral("Users.Cfg"));
-    QStringList lines;
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream stream(&in);
-        while (!stream.atEnd())
-            lines.append(stream.readLine());
-    }
+    const QString path = formNameListPath();
+    const QStringList lines = readFormNameList(path).value_or(QStringList());
     if (lines.contains(caption))
         return;
-    lines.append(caption);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
-    out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    out.write(
+        ((lines + QStringList{caption}).join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     out.commit();
 }
 

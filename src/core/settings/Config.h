@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // The configuration store: text values addressed by program, section and key in CONFIG.
 // A missing row is inserted with the default on first read. Switches are "1" and "0".
@@ -21,6 +24,9 @@ int ReadConfigInt(const QString &section, const QString &key, int defaultValue);
 // Form captions collected in "Users.Cfg" while recording is on.
 extern bool FormNameRecording;
 void RecordFormName(const QString &caption);
+// The captions of "Users.Cfg" in file order, without blank lines or repeats; nullopt when the
+// file does not exist.
+std::optional<QStringList> RecordedFormNames();
 
 // Filters of the two configuration table forms.
 QString ConfigTableFilter();

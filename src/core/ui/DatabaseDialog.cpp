@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -128,7 +127,7 @@ TFDYSec::TFDYSec(QWidget *parent)
 
 bool TFDYSec::SystemLanguageIsTurkish()
 {
-    return QLocale::system().language() == QLocale::Turkish;
+    return IsWindowsTurkish();
 }
 
 QString TFDYSec::caption(const char *english, const char *turkish) const

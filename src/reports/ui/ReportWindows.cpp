@@ -2,11 +2,18 @@
 
 #include "reports/ExportFiles.h"
 #include "reports/RawPrint.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportRunning.h"
 #include "reports/SpreadsheetExport.h"
 #include "reports/TextReport.h"
+#include "reports/ui/ChoiceDialogs.h"
 #include "reports/ui/Cikti.h"
 #include "reports/ui/DosCikti.h"
+#include "reports/ui/FastReport3.h"
+#include "reports/ui/FormReports.h"
 #include "reports/ui/PrnSetup.h"
+#include "reports/ui/ReportDesigner.h"
+#include "reports/ui/ReportOutputDialogs.h"
 #include "reports/ui/TextFileDialogs.h"
 
 #include "core/Prompts.h"
@@ -14,6 +21,7 @@
 #include "stdforms/ui/DataGridModel.h"
 #include "stdforms/ui/DialogLook.h"
 #include "stdforms/ui/FormRegistry.h"
+#include "stdforms/ui/ReportQuestion.h"
 #include "stdforms/ui/StdDev.h"
 #include "stdforms/ui/StdFormTools.h"
 
@@ -55,6 +63,31 @@ public:
     }
 };
 
+// The report engine's windows: the preview, the printer, the design editor, the question.
+class EngineWindows : public ReportWindows
+{
+public:
+    void preview(ReportHost &host) override
+    {
+        if (!host.prepared())
+            return;
+        TFFastReport3 window(host, MessageParent());
+        window.showModal();
+    }
+    bool print(ReportHost &host, const QString &printer, bool showDialog) override
+    {
+        return host.prepared()
+               && PrintPreparedReport(*host.prepared(), host.title, printer, showDialog,
+                                      MessageParent());
+    }
+    void design(ReportHost &host) override
+    {
+        TFReportDesigner designer(host, MessageParent());
+        designer.showModal();
+    }
+    ReportAction askAction() override { return AskReportAction(); }
+};
+
 // The grid on screen: the list, the record page's detail when it shows, the detail view's grid.
 DataGrid *activeGrid(TFStdDev &form)
 {
@@ -94,6 +127,8 @@ QList<ListLayoutColumn> GridLayoutColumns(const DataGrid &grid)
 
 void PrintStdFormList(TFStdDev &form)
 {
+    if (!AskOutputKind(&form))
+        return;
     const QString layout = form.objectName().left(8) + QStringLiteral(".Lst");
     CreateDefaultListLayout(GridLayoutColumns(*form.DBG), layout, form.windowTitle());
     ReportTitleText = form.windowTitle();
@@ -123,7 +158,11 @@ void ExportStdFormList(TFStdDev &form)
 void RegisterReportWindows()
 {
     static WindowOutputs outputs;
+    static EngineWindows engineWindows;
     SetTextReportOutputs(&outputs);
+    SetReportWindows(&engineWindows);
+    InstallReportRunners();
+    SetStdFormToolHandler(QStringLiteral("AYazdir"), OpenFormReportChooser);
     RegisterFormClass<TFPrnSetup>(QStringLiteral("TFPrnSetup"));
     SetStdFormToolHandler(QStringLiteral("AListele"), PrintStdFormList);
     AddStdFormMenuTool(QStringLiteral("AElExcel"), QStringLiteral("Vorlind Excele Aktarım"),

@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,7 +32,7 @@ SignInThrottle &loginThrottle()
 
 bool turkishDesktop()
 {
-    return QLocale::system().language() == QLocale::Turkish;
+    return IsWindowsTurkish();
 }
 
 QString loginCaption(const char *english, const char *turkish)

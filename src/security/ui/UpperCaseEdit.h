@@ -2,8 +2,12 @@
 
 #include <QLineEdit>
 
-// A line edit that turns what is typed into upper case the Turkish way (i -> İ, ı -> I), as the
-// sign-in and password fields do.
+// Text in upper case the Turkish way (i -> İ, ı -> I), as the sign-in and password fields type.
+QString UpperCaseText(const QString &text);
+// Turns what is typed into `edit` into upper case before the field takes it.
+void KeepUpperCase(QLineEdit *edit);
+
+// A line edit that types in upper case, as the sign-in and password fields do.
 class UpperCaseEdit : public QLineEdit
 {
     Q_OBJECT

@@ -125,7 +125,10 @@ void TFConfirmMsgForm::retranslateWithConfirmation()
     const QString section = QStringLiteral("LANG");
     const QString key = QStringLiteral("Textlerin Tercumesini Onaylat");
     WriteConfig(section, key, QStringLiteral("1"));
-    showMessage(TranslateText(OrgMsg));
+    {
+        const ConfirmTranslations confirming;
+        showMessage(TranslateText(OrgMsg));
+    }
     WriteConfig(section, key, QStringLiteral("0"));
 }
 

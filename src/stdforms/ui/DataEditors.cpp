@@ -362,18 +362,24 @@ TDBComboBox::TDBComboBox(TDataSource *source, const QString &field, const QStrin
     addItems(items);
     setEnabled(false);
     connect(m_link, &FieldLink::writableChanged, this, &QWidget::setEnabled);
+    // A translated item shows its translation and stands for its designed text, which is what
+    // the field keeps.
     m_link->show = [this](const QVariant &value) {
         m_showing = true;
         const QString text = value.toString();
+        const int designed = findData(text, DesignTextRole);
         if (isEditable())
-            setEditText(text);
+            setEditText(designed >= 0 ? itemText(designed) : text);
         else
-            setCurrentIndex(findText(text));
+            setCurrentIndex(designed >= 0 ? designed : findText(text));
         m_showing = false;
     };
-    auto write = [this](const QString &text) {
+    auto write = [this](const QString &shown) {
         if (m_showing)
             return;
+        const int item = findText(shown);
+        const QVariant designed = item >= 0 ? itemData(item, DesignTextRole) : QVariant();
+        const QString text = designed.isValid() ? designed.toString() : shown;
         const TField *f = m_link->field();
         // A number typed into the box reads as in every other editor ("1.500" is 1500).
         QVariant value = text.isEmpty() ? QVariant() : QVariant(text);

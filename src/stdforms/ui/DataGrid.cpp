@@ -169,6 +169,8 @@ void DataGrid::setDataSet(TDDSet *dataSet)
     if (!m_model)
         return;
     m_model->setColumns(declared);
+    for (auto it = m_shownCaptions.cbegin(); it != m_shownCaptions.cend(); ++it)
+        m_model->setShownCaption(it.key(), it.value());
     m_model->setRowFont(m_rowFont);
     m_model->setRowColorHook(
         [this](int row) { return m_rowColor ? m_rowColor(*this, row) : QColor(); });
@@ -221,6 +223,37 @@ QList<GridColumn> DataGrid::columns() const
 int DataGrid::columnOf(const QString &field) const
 {
     return m_model ? m_model->columnOf(field) : -1;
+}
+
+void DataGrid::setShownCaption(const QString &field, const QString &caption)
+{
+    if (caption.isEmpty())
+        m_shownCaptions.remove(field.toUpper());
+    else
+        m_shownCaptions.insert(field.toUpper(), caption);
+    if (m_model)
+        m_model->setShownCaption(field, caption);
+}
+
+QList<std::pair<QString, QString>> DataGrid::designedCaptions() const
+{
+    QList<std::pair<QString, QString>> out;
+    if (m_model && m_dataSet && m_dataSet->isActive()) {
+        const QHeaderView *header = horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int column = header->logicalIndex(visual);
+            if (column < 0 || column >= m_dataSet->fieldCount() || header->isSectionHidden(column))
+                continue;
+            out.append({m_dataSet->field(column)->name(), m_model->designedCaption(column)});
+        }
+        return out;
+    }
+    for (const GridColumn &column : columns()) {
+        if (column.visible)
+            out.append({column.field.toUpper(),
+                        column.caption.isEmpty() ? column.field.toUpper() : column.caption});
+    }
+    return out;
 }
 
 QFont ConfiguredRowFont(const QFont &base)

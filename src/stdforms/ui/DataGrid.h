@@ -6,6 +6,7 @@
 #include "stdforms/GridFilter.h"
 
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -53,6 +54,12 @@ public:
     QList<GridColumn> columns() const;
     // The model column of a field, -1 when the data set has none.
     int columnOf(const QString &field) const;
+    // A caption shown instead of the designed one (a translation), by field; empty shows the
+    // designed one again.
+    void setShownCaption(const QString &field, const QString &caption);
+    // Each column's field and designed caption in the grid's order: the columns of the open
+    // data set, else the declared ones.
+    QList<std::pair<QString, QString>> designedCaptions() const;
 
     // The font of the rows (the header keeps the window's). A new grid takes the configured one
     // (ConfiguredRowFont).
@@ -155,6 +162,7 @@ private:
     RowColorHook m_rowColor;
     QFont m_rowFont;
     QList<GridColumn> m_pendingColumns; // declared before the data set is set
+    QHash<QString, QString> m_shownCaptions;
     QStringList m_laidOutFields;
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

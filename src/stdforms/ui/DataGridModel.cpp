@@ -147,9 +147,37 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
     return QIdentityProxyModel::data(index, role);
 }
 
+void DataGridModel::setShownCaption(const QString &field, const QString &caption)
+{
+    const QString name = field.toUpper();
+    if (m_shownCaptions.value(name) == caption)
+        return;
+    if (caption.isEmpty())
+        m_shownCaptions.remove(name);
+    else
+        m_shownCaptions.insert(name, caption);
+    const int column = columnOf(name);
+    if (column >= 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString DataGridModel::designedCaption(int section) const
+{
+    if (const GridColumn *columnDef = columnSpec(section);
+        columnDef && !columnDef->caption.isEmpty())
+        return columnDef->caption;
+    return QIdentityProxyModel::headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
 QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        if (!m_shownCaptions.isEmpty() && m_dataSet && section >= 0
+            && section < m_dataSet->fieldCount()) {
+            const QString shown = m_shownCaptions.value(m_dataSet->field(section)->name());
+            if (!shown.isEmpty())
+                return shown;
+        }
         if (const GridColumn *columnDef = columnSpec(section);
             columnDef && !columnDef->caption.isEmpty())
             return columnDef->caption;

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QIdentityProxyModel>
 #include <QPointer>
 
@@ -33,6 +34,12 @@ public:
     const GridColumn *columnSpec(int column) const;
     // The model column of a field, -1 when the data set has no such field.
     int columnOf(const QString &field) const;
+
+    // A caption shown instead of the designed one (a translation); empty shows the designed
+    // one again. Kept across re-openings.
+    void setShownCaption(const QString &field, const QString &caption);
+    // The caption a column was designed with: the declared caption, else the field's.
+    QString designedCaption(int section) const;
 
     // Cells may be typed into (the form's rights decide).
     void setEditable(bool editable);
@@ -63,6 +70,7 @@ private:
     DataSetModel *m_source;
     QList<GridColumn> m_columns;
     QList<DisplayFormat> m_formats; // one per declared column
+    QHash<QString, QString> m_shownCaptions; // field -> caption shown instead
     bool m_editable = false;
     RowColorHook m_rowColor;
     QFont m_rowFont;

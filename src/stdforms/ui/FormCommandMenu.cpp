@@ -73,8 +73,8 @@ QList<QAction *> AddFormCommandActions(QWidget *window)
     for (const FormCommandInfo &info : kFormCommands) {
         auto *action = new QAction(window);
         action->setObjectName(QString::fromLatin1(info.name));
-        action->setText(TranslateText(QString::fromUtf8(info.caption)) + QStringLiteral("\tCtrl+Alt+")
-                        + QKeySequence(info.key).toString());
+        // Its text is the session's sentence (UpdateFormCommandActions), not a form's caption.
+        action->setProperty(NoTranslationProperty, true);
         const FormCommand command = info.command;
         QObject::connect(action, &QAction::triggered, window,
                          [window, command] { RunFormCommand(window, command); });
@@ -91,8 +91,11 @@ void UpdateFormCommandActions(QWidget *window)
     for (const FormCommandInfo &info : kFormCommands) {
         auto *action = window->findChild<QAction *>(QString::fromLatin1(info.name),
                                                     Qt::FindDirectChildrenOnly);
-        if (action)
-            action->setEnabled(bool(FormCommandHandlerFor(info.command)));
+        if (!action)
+            continue;
+        action->setText(TranslateText(QString::fromUtf8(info.caption))
+                        + QStringLiteral("\tCtrl+Alt+") + QKeySequence(info.key).toString());
+        action->setEnabled(bool(FormCommandHandlerFor(info.command)));
     }
 }
 

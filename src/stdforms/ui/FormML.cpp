@@ -50,6 +50,8 @@ bool TFormML::isInFormTab() const
 void TFormML::KeepOwnDoubleClick(QLabel *label)
 {
     label->setProperty(kOwnDoubleClick, true);
+    // Such labels show what the program writes (a message, a count), not a designed caption.
+    label->setProperty(NoTranslationProperty, true);
 }
 
 void TFormML::showEvent(QShowEvent *event)

@@ -1,6 +1,7 @@
 #include "stdforms/ui/FormTabs.h"
 
 #include "core/Session.h"
+#include "core/Translate.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -23,6 +24,8 @@ FormTabWidget::FormTabWidget(QWidget *parent)
     : QTabWidget(parent)
 {
     setObjectName(QStringLiteral("PCForms"));
+    // Its tabs carry the open forms' captions, which the forms translate themselves.
+    setProperty(NoTranslationProperty, true);
     setTabPosition(QTabWidget::South);
     setDocumentMode(true);
     setTabsClosable(true);

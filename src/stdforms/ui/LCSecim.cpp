@@ -2,55 +2,71 @@
 
 #include "stdforms/ui/DialogLook.h"
 
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 TFLCSecim::TFLCSecim(QWidget *parent)
-    : QDialog(parent)
-    , LCList(new QListWidget(this))
+    : TFormML(parent)
 {
     setObjectName(QStringLiteral("FLCSecim"));
     setWindowTitle(QStringLiteral("Liste"));
-    resize(340, 420);
-    LCList->setObjectName(QStringLiteral("LCList"));
+    LBaslik = new QLabel(QStringLiteral("Listeden Seçip Aktar Tuşuna Basınız..."), this);
+    LBaslik->setObjectName(QStringLiteral("LBaslik"));
+    CLB = new QListWidget(this);
+    CLB->setObjectName(QStringLiteral("CLB"));
+    CLB->setMinimumSize(320, 280);
+    CBTumu = new QCheckBox(QStringLiteral("&Tümünü Seç"), this);
+    CBTumu->setObjectName(QStringLiteral("CBTumu"));
+    connect(CBTumu, &QCheckBox::toggled, this, [this](bool all) {
+        for (int i = 0; i < CLB->count(); ++i)
+            CLB->item(i)->setCheckState(all ? Qt::Checked : Qt::Unchecked);
+    });
+    QList<QPushButton *> buttons;
+    QFrame *band
+        = CreateButtonBand(this,
+                           {{QStringLiteral("Seçili Olanları &Aktar"), QStringLiteral("BtnAktar")},
+                            {QStringLiteral("&Kapat"), QStringLiteral("BtnKapat")}},
+                           &buttons);
+    BtnAktar = buttons.at(0);
+    BtnKapat = buttons.at(1);
+    BtnAktar->setIcon(DialogIcon(DialogIconKind::Save));
+    BtnKapat->setIcon(DialogIcon(DialogIconKind::Close));
+    connect(BtnAktar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnKapat, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(12, 12, 12, 12);
+    content->addWidget(LBaslik);
+    content->addWidget(CLB, 1);
+    content->addWidget(CBTumu);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *listBox = new QVBoxLayout;
-    listBox->setContentsMargins(8, 8, 8, 8);
-    listBox->addWidget(LCList);
-    layout->addLayout(listBox, 1);
-    QList<QPushButton *> buttons;
-    layout->addWidget(CreateButtonBand(this,
-                                       {{QStringLiteral("&Tamam"), QStringLiteral("BtnTamam")},
-                                        {QStringLiteral("&Vazgeç"), QStringLiteral("BtnVazgec")}},
-                                       &buttons));
-    buttons.at(0)->setDefault(true);
-    connect(buttons.at(0), &QPushButton::clicked, this, &QDialog::accept);
-    connect(buttons.at(1), &QPushButton::clicked, this, &QDialog::reject);
-    connect(LCList, &QListWidget::itemActivated, this, [](QListWidgetItem *item) {
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    });
+    layout->addLayout(content, 1);
+    layout->addWidget(band);
 }
 
-void TFLCSecim::setItems(const QStringList &items, const QList<bool> &ticked)
+void TFLCSecim::setItems(const QStringList &items, const QStringList &checked)
 {
-    LCList->clear();
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        auto *item = new QListWidgetItem(items.at(i), LCList);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        item->setCheckState(ticked.value(i) ? Qt::Checked : Qt::Unchecked);
+    CLB->clear();
+    for (const QString &text : items) {
+        auto *item = new QListWidgetItem(text, CLB);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(checked.contains(text) ? Qt::Checked : Qt::Unchecked);
     }
-    if (LCList->count() > 0)
-        LCList->setCurrentRow(0);
 }
 
-QList<bool> TFLCSecim::ticked() const
+QStringList TFLCSecim::checkedItems() const
 {
-    QList<bool> out;
-    for (int i = 0; i < LCList->count(); ++i)
-        out.append(LCList->item(i)->checkState() == Qt::Checked);
-    return out;
+    QStringList checked;
+    for (int i = 0; i < CLB->count(); ++i) {
+        if (CLB->item(i)->checkState() == Qt::Checked)
+            checked.append(CLB->item(i)->text());
+    }
+    return checked;
 }
 
 std::optional<QStringList> TFLCSecim::choose(const QString &caption, const QList<Item> &items)
@@ -59,18 +75,18 @@ std::optional<QStringList> TFLCSecim::choose(const QString &caption, const QList
     if (!caption.isEmpty())
         dialog.setWindowTitle(caption);
     QStringList texts;
-    QList<bool> ticked;
+    QStringList ticked;
     for (const Item &item : items) {
         texts.append(item.text);
-        ticked.append(item.ticked);
+        if (item.ticked)
+            ticked.append(item.text);
     }
     dialog.setItems(texts, ticked);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QList<bool> answer = dialog.ticked();
     QStringList keys;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (answer.value(i))
+    for (int i = 0; i < dialog.CLB->count() && i < items.size(); ++i) {
+        if (dialog.CLB->item(i)->checkState() == Qt::Checked)
             keys.append(items.at(i).key);
     }
     return keys;

@@ -1,24 +1,33 @@
 #pragma once
 
-#include <QDialog>
+#include "stdforms/ui/FormML.h"
+
 #include <QStringList>
 
 #include <optional>
 
+class QCheckBox;
+class QLabel;
 class QListWidget;
+class QPushButton;
 
-// "Liste": a list of items to tick, for the branch box and the mandatory fields. "Tamam" keeps
-// the ticks, "Vazgeç" (or Escape) changes nothing. Space ticks the current item.
-class TFLCSecim : public QDialog
+// "Liste": a check list the caller fills and reads; "Seçili Olanları &Aktar" closes with
+// Accepted, "&Kapat" with Rejected, "&Tümünü Seç" checks or clears every item. Used by the
+// reports' choices, the branch box and the mandatory fields of the standard form.
+class TFLCSecim : public TFormML
 {
     Q_OBJECT
 public:
     explicit TFLCSecim(QWidget *parent = nullptr);
 
-    QListWidget *LCList;
+    QLabel *LBaslik;
+    QListWidget *CLB;
+    QCheckBox *CBTumu;
+    QPushButton *BtnAktar;
+    QPushButton *BtnKapat;
 
-    void setItems(const QStringList &items, const QList<bool> &ticked);
-    QList<bool> ticked() const;
+    void setItems(const QStringList &items, const QStringList &checked = {});
+    QStringList checkedItems() const;
 
     // One item to tick: what it stands for, its text and whether it starts ticked.
     struct Item
@@ -27,7 +36,7 @@ public:
         QString text;
         bool ticked = false;
     };
-    // Shows the dialog modally; the keys of the ticked items, in list order, when "Tamam" was
-    // pressed; nullopt otherwise.
+    // Shows the dialog modally; the keys of the ticked items, in list order, when "Seçili
+    // Olanları Aktar" was pressed; nullopt otherwise.
     static std::optional<QStringList> choose(const QString &caption, const QList<Item> &items);
 };

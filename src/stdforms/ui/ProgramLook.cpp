@@ -16,7 +16,10 @@ void ApplyProgramLook()
 
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     QLocale::setDefault(turkish);
+    // Named so that a sign-in in another language can replace it.
     auto *qtTexts = new QTranslator(QCoreApplication::instance());
+    qtTexts->setObjectName(QStringLiteral("QtTexts"));
+    qtTexts->setProperty("languageCode", QStringLiteral("tr"));
     if (qtTexts->load(turkish, QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts);

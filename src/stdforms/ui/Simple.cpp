@@ -2,6 +2,7 @@
 
 #include "core/Prompts.h"
 #include "core/SDM.h"
+#include "core/Translate.h"
 #include "core/settings/Config.h"
 #include "stdforms/FormHooks.h"
 #include "stdforms/ui/DialogLook.h"
@@ -94,7 +95,7 @@ void TFSimple::showEvent(QShowEvent *event)
     if (ReadConfig(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"),
                    QStringLiteral("0"))
         == QStringLiteral("1"))
-        Yetkilendirme(FSDM ? FSDM->UserG : QString(), windowTitle());
+        Yetkilendirme(FSDM ? FSDM->UserG : QString(), DesignText(this, windowTitle()));
     CaptionKaydet();
 }
 
@@ -126,7 +127,7 @@ void TFSimple::Yetkilendirme(const QString &userGroup, const QString &caption)
 
 void TFSimple::CaptionKaydet()
 {
-    RecordFormName(windowTitle());
+    RecordFormName(DesignText(this, windowTitle()));
 }
 
 void TFSimple::FExcuteScript(const QString &) {}

@@ -371,6 +371,7 @@ void TFStdDev::buildActions()
     // parts install them (StdFormTools.h).
     for (QAction *a : {AYazdir, AListele, AKayitGecmisi, ADYazdir})
         InstallStdFormTool(this, a);
+    buildLanguageActions();
 }
 
 void TFStdDev::buildBars()
@@ -634,7 +635,8 @@ void TFStdDev::FormShow()
     restoreColumnLayouts();
     prunePages();
     Secildi = false;
-    Yetkilendirme(FSDM ? FSDM->UserG : QString(), windowTitle());
+    // Rights follow the designed caption, whatever language the form shows.
+    Yetkilendirme(FSDM ? FSDM->UserG : QString(), DesignText(this, windowTitle()));
     if (AP == 1) {
         dsDBG->AutoEdit = true;
         RecordShow();

@@ -160,6 +160,13 @@ public:
     QAction *AFormTasAc;
     QAction *AKolonTasSifirla;
     QAction *btnFormBoyutlariniKaydet;
+    // Language actions: the translation table of this form (Ctrl+Alt+L), and the form shown
+    // again in English, Turkish, German or Russian (Ctrl+Alt+E, T, G, R).
+    QAction *ADilTablo;
+    QAction *AEnglish;
+    QAction *ATurkish;
+    QAction *AGerman;
+    QAction *ARussian;
 
     // Run-time state
     bool YetkiEkle = true;
@@ -315,6 +322,9 @@ public:
     bool confirmDiscard();
 
 protected:
+    // Saves or checks before the record view is left for another view or record (the record,
+    // its lines and detail tables, without leaving the view).
+    void saveBeforeLeaving();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -325,6 +335,7 @@ protected:
 private:
     void buildViews();
     void buildActions();
+    void buildLanguageActions();
     void buildBars();
     void buildDateBar();
     void buildBranchBox();
@@ -352,8 +363,6 @@ private:
     void updateStateText();
     void countRows();
     void showView(QWidget *page);
-    // Saves or checks before the record view is left for another view or record.
-    void saveBeforeLeaving();
     void saveRecordWithDetails();
     QList<TDDSet *> detailTablesToSave() const;
     void cancelDetails();

@@ -1,5 +1,6 @@
 #include "stdforms/ui/WidgetPrompts.h"
 
+#include "core/Translate.h"
 #include "stdforms/ui/ConfirmMsgForm.h"
 #include "stdforms/ui/DialogLook.h"
 #include "stdforms/ui/HintBalloon.h"
@@ -15,7 +16,7 @@ namespace {
 QPushButton *addButton(QMessageBox &box, const char *name, const char *caption,
                        QMessageBox::ButtonRole role)
 {
-    QPushButton *button = box.addButton(QString::fromUtf8(caption), role);
+    QPushButton *button = box.addButton(TranslateText(QString::fromUtf8(caption)), role);
     button->setObjectName(QString::fromLatin1(name));
     button->setMinimumWidth(90);
     return button;
