@@ -277,6 +277,35 @@ TEST_P(ListFilterTest, TabsFilterOnTheirValues)
     EXPECT_EQ(scalar(QStringLiteral("SELECT TABALAN FROM FORMLAR WHERE FORMADI = 'FFilterTest'"))
                   .toString(),
               QStringLiteral("ADET"));
+
+    // A tab statement of the design row lists the values; one that is not a single SELECT,
+    // or that finds nothing, leaves the fixed captions.
+    struct StatementCase
+    {
+        const char *sql;
+        QStringList captions;
+    } statements[] = {
+        {"SELECT DISTINCT SUBEKODU FROM FLTLISTE ORDER BY SUBEKODU",
+         {QStringLiteral("&0 HEPSI"), QStringLiteral("&1 01"), QStringLiteral("&2 02")}},
+        {"SELECT SUBEKODU FROM FLTLISTE WHERE ID < 0",
+         {QStringLiteral("&0 HEPSI"), QStringLiteral("&1 Sabit")}},
+        {"DELETE FROM FLTLISTE", {QStringLiteral("&0 HEPSI"), QStringLiteral("&1 Sabit")}},
+    };
+    for (const StatementCase &c : statements) {
+        exec(QStringLiteral("UPDATE FORMLAR SET TABALAN = 'SUBEKODU', TABS = '&1 Sabit', "
+                            "TABSQL = ? WHERE FORMADI = 'FFilterTest'"),
+             {QString::fromLatin1(c.sql)});
+        auto designed = filterForm();
+        QStringList captions;
+        for (int i = 0; i < designed->TabG->count(); ++i)
+            captions.append(designed->TabG->tabText(i));
+        EXPECT_EQ(captions, c.captions) << c.sql;
+        if (designed->TabG->count() == 3) {
+            designed->TabG->setCurrentIndex(2);
+            EXPECT_EQ(ids(*designed), (QList<int>{2, 5})) << "a listed value is compared as text";
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("FLTLISTE")), 6);
 }
 
 TEST_P(ListFilterTest, TheDateBarTakesTheWholeLastDay)
