@@ -39,6 +39,7 @@ public:
     // A fixed list of keys and their texts ("PEŞİN", "TAKSİTLİ").
     static std::shared_ptr<LookupList> Fixed(const QList<std::pair<QVariant, QString>> &rows);
 
+    const QString &sql() const { return m_sql; }
     const QString &keyField() const { return m_keyField; }
     const QString &textField() const { return m_textField; }
     bool isOnServer() const { return !m_source.isEmpty(); }
