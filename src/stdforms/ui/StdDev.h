@@ -318,8 +318,7 @@ public:
     bool hasRecordPage() const;
     bool hasDetailPage() const;
     // Records are typed into the list grid: when the design says so or the form has no record
-    // page. A
-    // list that is changed in other windows (a statement) says no.
+    // page. A list that is changed in other windows (a statement) says no.
     virtual bool editsInList() const { return m_listEntry || !hasRecordPage(); }
     // Runs an action's work; a stop (EException) or any other exception is shown, a silent
     // abort (EAbort) is not. Every entry from Qt into the form's work goes through it.
