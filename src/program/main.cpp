@@ -4,6 +4,7 @@
 #include "business/ui/CurrencyCommands.h"
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
+#include "business/ui/Plan.h"
 #include "business/ui/StdFormCommands.h"
 #include "business/ui/UserCommands.h"
 #include "core/Prompts.h"
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     RegisterMemberForms();
     RegisterAccountForms();
     RegisterContractForms();
+    RegisterPlanForm();
     RegisterCurrencyCommands();
     RegisterUserCommands();
     RegisterReportWindows();
