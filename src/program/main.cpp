@@ -1,4 +1,5 @@
 #include "business/DataModule.h"
+#include "business/ui/AccountForms.h"
 #include "business/ui/ContractForms.h"
 #include "business/ui/CurrencyCommands.h"
 #include "business/ui/MainWindow.h"
@@ -72,6 +73,7 @@ int main(int argc, char *argv[])
     RegisterStandardFormCommands();
     RegisterTranslation();
     RegisterMemberForms();
+    RegisterAccountForms();
     RegisterContractForms();
     RegisterCurrencyCommands();
     RegisterUserCommands();

@@ -653,7 +653,7 @@ void TFStdDev::prunePages()
         PC->removeTab(PC->indexOf(TSR));
     cxStdRGrid->setVisible(RDBD->dataSet() != nullptr);
     // Without a record page the list grid is where records are typed.
-    if (!hasRecordPage()) {
+    if (editsInList()) {
         DBG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     }
@@ -797,7 +797,7 @@ void TFStdDev::updateActions()
     ASonKayit->setEnabled(!atEnd);
     ADgeri->setEnabled(currentView() == 2);
     // Without a record page the list grid is where records are typed, as the rights allow.
-    DBG->setEditable(m_shown && !hasRecordPage()
+    DBG->setEditable(m_shown && editsInList()
                      && (YetkiYenile || (YetkiEkle && ds.state() == TDDSet::State::Insert)));
     // Lines are typed while their record is edited.
     RDBD->setEditable(tRec && editing && !dsDBG->isReadOnly());

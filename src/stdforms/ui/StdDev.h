@@ -203,8 +203,10 @@ public:
     // what the form writes here (a backup copy) is part of the delete.
     virtual bool acceptsRowDelete() { return true; }
 
-    void AEkleExecute();
-    void AYenileExecute();
+    // A form whose list is not a table of its own (a statement over a view) adds, edits and
+    // deletes in its own way.
+    virtual void AEkleExecute();
+    virtual void AYenileExecute();
     void AGorExecute();
     // Deletes the selected rows (asked first) in one transaction.
     virtual void ASilExecute();
@@ -230,6 +232,9 @@ public:
     int currentView() const;
     bool hasRecordPage() const;
     bool hasDetailPage() const;
+    // Records are typed into the list grid: by default when the form has no record page. A
+    // list that is changed in other windows (a statement) says no.
+    virtual bool editsInList() const { return !hasRecordPage(); }
     // Runs an action's work; a stop (EException) or any other exception is shown, a silent
     // abort (EAbort) is not. Every entry from Qt into the form's work goes through it.
     bool runGuarded(const std::function<void()> &work);
