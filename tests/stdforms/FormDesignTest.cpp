@@ -4,8 +4,10 @@
 
 #include "core/settings/Config.h"
 #include "core/settings/Paths.h"
+#include "security/Passwords.h"
 #include "stdforms/ColumnLayouts.h"
 #include "stdforms/ui/FormList.h"
+#include "stdforms/ui/FormOpeners.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +242,51 @@ TEST_P(FormDesignTest, DesignResetDeletesTheRowsAndReportsWhatFailed)
     form->AFormSil->trigger();
     EXPECT_EQ(m_prompts.errors.last(),
               QStringLiteral("Yetki Seviyesi 5 ten küçük olduğu için yapılamaz."));
+}
+
+TEST_P(FormDesignTest, SizeLayoutsAndTheDesignRowAreChangedOnlyAfterTheirQuestion)
+{
+    RegisterStdFormClasses();
+    m_sdm->User = QStringLiteral("ALI");
+    auto form = shownForm();
+    form->resize(700, 480);
+    const QVariant widthBefore = designValue("WIDTH");
+    m_prompts.answers = {UserPrompts::Answer::No};
+    form->btnFormBoyutlariniKaydet->trigger();
+    EXPECT_EQ(designValue("WIDTH"), widthBefore);
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    form->btnFormBoyutlariniKaydet->trigger();
+    EXPECT_EQ(designValue("WIDTH").toInt(), 700);
+    EXPECT_EQ(designValue("HEIGHT").toInt(), 480);
+
+    // With the switch on, a layout is saved only after the system password.
+    ASSERT_TRUE(WriteConfig(QStringLiteral("Sistem"), SystemPasswordName, QStringLiteral("gizli")));
+    WriteConfig(QStringLiteral("Genel"), QStringLiteral("Form Tasarımını Kaydet Şifreli"),
+                QStringLiteral("1"));
+    m_prompts.texts = {QStringLiteral("yanlis")};
+    form->AFormTasKaydet->trigger();
+    EXPECT_FALSE(QFile::exists(form->TnmFile2));
+    m_prompts.texts = {QStringLiteral("gizli")};
+    form->AFormTasKaydet->trigger();
+    EXPECT_TRUE(QFile::exists(form->TnmFile2));
+
+    // The design editor opens on this form's row only, after the same password.
+    m_prompts.texts = {QStringLiteral("yanlis")};
+    form->AFormTasAc->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    bool opened = false;
+    OnNextModal([&](QWidget *dialog) {
+        auto *editor = qobject_cast<TFFormList *>(dialog);
+        ASSERT_TRUE(editor);
+        opened = true;
+        EXPECT_EQ(editor->tDBG->recordCount(), 1);
+        EXPECT_EQ(editor->tDBG->value(QStringLiteral("FORMADI")).toString(),
+                  QStringLiteral("FStdTest"));
+        editor->Kapat->trigger();
+    });
+    m_prompts.texts = {QStringLiteral("gizli")};
+    form->AFormTasAc->trigger();
+    EXPECT_TRUE(opened);
 }
 
 TEST_P(FormDesignTest, TheDesignFlagAndTheDetailTableOfTheRow)
