@@ -17,7 +17,7 @@ const char *const kBackupColumns
       "FATCOUNTER, BANKAID, KASAID, BORDROID, KAPANAN, ODEMEID, CARIID2, ISLEMNO, DURUM, KTARIH, "
       "KYAPAN, MUHFC, OZELKOD, SKODU, GKODU, GGRUBU";
 
-QDateTime midnight(const QDate &date)
+QDateTime dayStart(const QDate &date)
 {
     return QDateTime(date, QTime(0, 0));
 }
@@ -27,12 +27,13 @@ QDateTime midnight(const QDate &date)
 bool updateEach(TVorlindDB &db, const QString &sql, const QVariantList &binds,
                 const QList<int> &ids, QString *error)
 {
+    // Freed after the transaction ended: PostgreSQL frees no statement in a failed one.
+    SqlQuery update(db);
     Transaction transaction(db);
     if (!transaction.ok()) {
         *error = TranslateText(QStringLiteral("Veritabanı işlemi başlatılamadı"));
         return false;
     }
-    SqlQuery update(db);
     if (!update.prepare(sql)) {
         *error = update.failure().text;
         return false;
@@ -88,8 +89,8 @@ std::optional<PlanningBalance> ReadPlanningBalance(TVorlindDB &db, const QDate &
                                                    const QDate &last, const BoundText &userFilter,
                                                    const QString &userBranchFilter, QString *error)
 {
-    const QDateTime from = midnight(first);
-    const QDateTime until = midnight(last.addDays(1));
+    const QDateTime from = dayStart(first);
+    const QDateTime until = dayStart(last.addDays(1));
     QString sql = QStringLiteral(
         "SELECT SUM(CASE WHEN TARIH < ? THEN BORC - ALACAK ELSE 0 END), "
         "SUM(CASE WHEN TARIH >= ? AND TARIH < ? THEN BORC ELSE 0 END), "
@@ -166,7 +167,7 @@ bool RedateMovements(TVorlindDB &db, const QList<int> &movementIds, const QDate 
                      QString *error)
 {
     return updateEach(db, QStringLiteral("UPDATE CARIISL SET TARIH = ? WHERE CARIISLID = ?"),
-                      {midnight(newDate)}, movementIds, error);
+                      {dayStart(newDate)}, movementIds, error);
 }
 
 QString PlanDeleteProblem(const PlanningRow &row, const QDate &today, const QDate &lockDate)
@@ -188,6 +189,7 @@ QString PlanDeleteProblem(const PlanningRow &row, const QDate &today, const QDat
 bool DeletePlannedMovements(TVorlindDB &db, const QList<int> &movementIds, bool backup,
                             QString *error)
 {
+    SqlQuery copy(db); // freed after the transaction ended
     Transaction transaction(db);
     if (!transaction.ok()) {
         *error = TranslateText(QStringLiteral("Veritabanı işlemi başlatılamadı"));
@@ -195,7 +197,6 @@ bool DeletePlannedMovements(TVorlindDB &db, const QList<int> &movementIds, bool 
     }
     if (backup) {
         const QString columns = QString::fromLatin1(kBackupColumns);
-        SqlQuery copy(db);
         if (!copy.prepare(QStringLiteral("INSERT INTO CARIISLYEDEK (") + columns
                           + QStringLiteral(") SELECT ") + columns
                           + QStringLiteral(" FROM CARIISL WHERE CARIISLID = ?"))) {

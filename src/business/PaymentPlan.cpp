@@ -236,12 +236,12 @@ bool TransferPlan(TVorlindDB &db, const PlanTransfer &transfer, const QList<Plan
                   QString *error)
 {
     const QList<PlannedMovement> movements = PlannedMovementsOf(transfer.contractNo, lines);
+    SqlQuery insert(db); // freed after the transaction ended
     const auto work = [&] {
         // Another workstation may have transferred it since the checks.
         *error = PlanTransferRefusal(db, transfer, lines);
         if (!error->isEmpty())
             return false;
-        SqlQuery insert(db);
         if (!insert.prepare(QString::fromLatin1(kInsertMovement))) {
             *error = insert.failure().text;
             return false;
@@ -268,12 +268,12 @@ bool TransferPlan(TVorlindDB &db, const PlanTransfer &transfer, const QList<Plan
 
 bool WritePlanLines(TVorlindDB &db, int contractId, const QList<PlanLine> &lines, QString *error)
 {
+    SqlQuery insert(db); // freed after the transaction ended
     Transaction transaction(db);
     if (!transaction.ok()) {
         *error = TranslateText(QStringLiteral("Veritabanı işlemi başlatılamadı"));
         return false;
     }
-    SqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO DTKONTRATODEMEPLAN (KONTRATID, TURU, TARIH, "
                                        "TAKSIT, TUTAR, DOVIZ, KUR, KASAID, ACIKLAMA) VALUES (?, "
                                        "?, ?, ?, ?, ?, ?, ?, ?)"))) {

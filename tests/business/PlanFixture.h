@@ -8,6 +8,8 @@
 #include "core/settings/Config.h"
 #include "security/LockDate.h"
 
+#include <cmath>
+
 // The account windows, the contract form and the planning form registered; member 1 with its
 // account, a cash desk, property type 3 (down payment 20 000) and contract 1 ("S10001", an
 // instalment sale of 100 000 to member 1) on the fixed working day.

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("###,###.##");
+const QString kPlanAmountFormat = QStringLiteral("###,###.##");
 
 int countText(const QList<PlanningRow> &rows)
 {
@@ -78,8 +78,9 @@ void TFPlan::buildList()
         GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 280),
         GridColumn::text(QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No"), 110),
         GridColumn::text(QStringLiteral("CARIUNVANI2"), QStringLiteral("Karşı Hesap"), 170),
-        GridColumn::number(QStringLiteral("BORC"), QStringLiteral("Borç"), kAmountFormat, 100),
-        GridColumn::number(QStringLiteral("ALACAK"), QStringLiteral("Alacak"), kAmountFormat, 100),
+        GridColumn::number(QStringLiteral("BORC"), QStringLiteral("Borç"), kPlanAmountFormat, 100),
+        GridColumn::number(QStringLiteral("ALACAK"), QStringLiteral("Alacak"), kPlanAmountFormat,
+                           100),
         GridColumn::check(QStringLiteral("GERCEKLESTI"), QStringLiteral("Gerçekleşti")),
         GridColumn::text(QStringLiteral("SUBEADI"), QStringLiteral("Şube Adı"), 110),
     };
@@ -121,12 +122,14 @@ void TFPlan::buildBalancePanel()
 
 void TFPlan::Filitrele()
 {
-    // Empty boxes start on today and the configured number of days after it.
-    if (SDTP1->isEmpty())
-        SDTP1->setDate(ProgramDate());
+    // Empty boxes start on today and the configured number of days after it (the last date
+    // first: a first date after the last one moves the last one).
+    const QDate first = SDTP1->isEmpty() ? ProgramDate() : SDTP1->date();
     if (SDTP2->isEmpty())
-        SDTP2->setDate(SDTP1->date().addDays(
+        SDTP2->setDate(first.addDays(
             ReadConfigInt(QStringLiteral("Planlama"), QStringLiteral("Acilistaki gun sayisi"), 6)));
+    if (SDTP1->isEmpty())
+        SDTP1->setDate(first);
     showBalance();
     TFStdDev::Filitrele();
 }
