@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -96,6 +97,7 @@ TEST_P(PlanFormTest, APlanMadeOnTheContractIsFollowedInPlanningAndOnTheStatement
 
     // Planning: today and the next two months show the down payment and two instalments.
     auto plan = shown<TFPlan>();
+    EXPECT_EQ(plan->mnuFormCaption->text(), QStringLiteral("Planlama"));
     EXPECT_EQ(plan->SDTP1->date(), kToday);
     EXPECT_EQ(plan->SDTP2->date(), kToday.addDays(6));
     plan->SDTP2->setDate(kToday.addMonths(2));

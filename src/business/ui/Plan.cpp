@@ -36,6 +36,7 @@ int countText(const QList<PlanningRow> &rows)
 TFPlan::TFPlan(QWidget *parent)
     : TFStdDev(parent)
 {
+    setObjectName(QStringLiteral("FPlan"));
     setWindowTitle(QStringLiteral("Planlama"));
     resize(1100, 640);
     tDBG->eTableName = StatementView;
@@ -74,10 +75,10 @@ void TFPlan::buildList()
 {
     QList<GridColumn> columns{
         GridColumn::date(QStringLiteral("TARIH"), QStringLiteral("Tarih")),
-        GridColumn::text(QStringLiteral("CARIUNVANI"), QStringLiteral("Kasa / Banka"), 170),
-        GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 280),
+        GridColumn::text(QStringLiteral("CARIUNVANI"), QStringLiteral("Kasa / Banka"), 150),
+        GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 250),
         GridColumn::text(QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No"), 110),
-        GridColumn::text(QStringLiteral("CARIUNVANI2"), QStringLiteral("Karşı Hesap"), 170),
+        GridColumn::text(QStringLiteral("CARIUNVANI2"), QStringLiteral("Karşı Hesap"), 150),
         GridColumn::number(QStringLiteral("BORC"), QStringLiteral("Borç"), kPlanAmountFormat, 100),
         GridColumn::number(QStringLiteral("ALACAK"), QStringLiteral("Alacak"), kPlanAmountFormat,
                            100),
