@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 class PlanFormTest : public PlanTest
 {
@@ -30,6 +31,17 @@ protected:
             ++selected;
         }
         ASSERT_EQ(selected, ids.size());
+    }
+    // Presses a key of the plan grid's shortcuts.
+    static void planKey(TFDTSozlesme2 &form, const QKeySequence &key)
+    {
+        for (QShortcut *shortcut : form.PlanGrid->findChildren<QShortcut *>()) {
+            if (shortcut->key() == key) {
+                emit shortcut->activated();
+                return;
+            }
+        }
+        FAIL() << "no shortcut " << key.toString().toStdString();
     }
     QDate storedDate(int id)
     {
@@ -192,6 +204,41 @@ TEST_P(PlanFormTest, RealisingReDatingAndDeletingFollowTheDatesAndTheLock)
     EXPECT_TRUE(m_prompts.infos.value(0).startsWith(
         QStringLiteral("Bu satır silinmeden atlandı. Nedeni : Bu formdan sadece planlanan "
                        "işlemler silinebilmektedir.")));
+}
+
+TEST_P(PlanFormTest, LinesTypedByHandAreCheckedBeforeTheyAreKept)
+{
+    auto form = shown<TFDTSozlesme2>();
+    ASSERT_TRUE(form->tDBG->locate(QStringLiteral("KONTRATID"), kContract));
+    form->AGor->trigger();
+    planKey(*form, QKeySequence(Qt::Key_Insert));
+    TDDSet &lines = *form->tPlan;
+    ASSERT_EQ(lines.state(), TDDSet::State::Insert);
+    EXPECT_EQ(lines.value(QStringLiteral("TURU")).toInt(), PlanLineDownPayment);
+    EXPECT_EQ(lines.value(QStringLiteral("TARIH")).toDate(), kToday);
+    EXPECT_EQ(lines.value(QStringLiteral("TAKSIT")).toInt(), 1);
+    EXPECT_EQ(lines.value(QStringLiteral("DOVIZ")).toString(), QStringLiteral("TL"));
+    EXPECT_FALSE(lines.value(QStringLiteral("KASAID")).isNull());
+
+    lines.setValue(QStringLiteral("TUTAR"), -5);
+    planKey(*form, QKeySequence(Qt::Key_Insert));
+    EXPECT_TRUE(m_prompts.errors.contains(QStringLiteral("Ödeme tutarı sıfırdan küçük olamaz.")))
+        << m_prompts.allMessages().join('\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("DTKONTRATODEMEPLAN")), 0);
+
+    lines.setValue(QStringLiteral("TUTAR"), 500.005);
+    planKey(*form, QKeySequence(Qt::Key_Insert));
+    ASSERT_EQ(count(QStringLiteral("DTKONTRATODEMEPLAN")), 1);
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT TUTAR FROM DTKONTRATODEMEPLAN")).toDouble(),
+                     500.01);
+    // The next line is an instalment line one month on, with the configured count.
+    ASSERT_EQ(lines.state(), TDDSet::State::Insert);
+    EXPECT_EQ(lines.value(QStringLiteral("TURU")).toInt(), PlanLineInstalments);
+    EXPECT_EQ(lines.value(QStringLiteral("TARIH")).toDate(), kToday.addMonths(1));
+    EXPECT_EQ(lines.value(QStringLiteral("TAKSIT")).toInt(), 40);
+    planKey(*form, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_EQ(lines.state(), TDDSet::State::Browse);
+    EXPECT_EQ(count(QStringLiteral("DTKONTRATODEMEPLAN")), 1);
 }
 
 INSTANTIATE_DB_TEST(PlanFormTest);

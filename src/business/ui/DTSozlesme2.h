@@ -82,6 +82,9 @@ private:
     void setUpPlanLines();
     // A plan line being changed is kept (its checks may stop).
     void keepPlanLine();
+    // Insert and Ctrl+Delete on the plan grid.
+    void addPlanLine();
+    void deletePlanLine();
     // The contract on screen, saved first when it is being typed; its KONTRATID.
     int savedContractId();
     void afterCopy();
@@ -94,6 +97,7 @@ private:
     void namesChanged(const QString &editor);
 
     FieldProblemMark *m_mark;
+    bool m_addingPlanLine = false;
     std::shared_ptr<LookupList> m_members;
     std::shared_ptr<LookupList> m_staff;
     std::shared_ptr<LookupList> m_statuses;

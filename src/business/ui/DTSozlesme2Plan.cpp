@@ -15,6 +15,7 @@
 
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QShortcut>
 
 // The contract's payment plan: its lines in the plan grid, "Ödeme Planı Oluştur" and
 // "Cari Hesaba Aktar".
@@ -83,8 +84,11 @@ void TFDTSozlesme2::setUpPlanLines()
 {
     // A line typed by hand: its defaults, and what it must hold before it is kept.
     tPlan->onNewRecord.add([this](TDDSet &ds) {
+        // The new line is among the rows already: the stored lines tell.
+        const bool hasLines
+            = HasPlanLines(connection(), tDBG->value(QStringLiteral("KONTRATID")).toInt());
         const PlanLine line = NewPlanLineDefaults(
-            !ds.isEmpty(), ProgramDate(),
+            hasLines, ProgramDate(),
             ReadConfigInt(QStringLiteral("Kontrat"), QStringLiteral("Standart Taksit Sayısı"), 40),
             firstCashAccount(connection()));
         ds.setValue(QStringLiteral("TURU"), line.kind);
@@ -102,8 +106,18 @@ void TFDTSozlesme2::setUpPlanLines()
                     RoundMoney(ds.value(QStringLiteral("TUTAR")).toDouble()));
     });
     // A changed line is kept when the user moves to another line.
-    connect(PlanGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { runGuarded([this] { keepPlanLine(); }); });
+    connect(PlanGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_addingPlanLine)
+            runGuarded([this] { keepPlanLine(); });
+    });
+    // Insert adds a line, Ctrl+Delete deletes the current one (asked first).
+    auto *add = new QShortcut(QKeySequence(Qt::Key_Insert), PlanGrid, nullptr, nullptr,
+                              Qt::WidgetShortcut);
+    connect(add, &QShortcut::activated, this, [this] { runGuarded([this] { addPlanLine(); }); });
+    auto *remove = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), PlanGrid, nullptr,
+                                 nullptr, Qt::WidgetShortcut);
+    connect(remove, &QShortcut::activated, this,
+            [this] { runGuarded([this] { deletePlanLine(); }); });
     connect(BtnOdemePlaniOlustur, &QPushButton::clicked, this,
             [this] { runGuarded([this] { OdemePlaniOlusturExecute(); }); });
     connect(BtnCariHesabaAktar, &QPushButton::clicked, this,
@@ -113,6 +127,35 @@ void TFDTSozlesme2::setUpPlanLines()
 void TFDTSozlesme2::keepPlanLine()
 {
     if (tPlan->isActive() && !tPlan->checkBrowseMode())
+        throw EException(tPlan->lastError().text);
+}
+
+void TFDTSozlesme2::addPlanLine()
+{
+    savedContractId();
+    if (!tPlan->isActive() && !tPlan->open())
+        throw EException(tPlan->lastError().text);
+    keepPlanLine();
+    // The grid moves to the new line as it is added: that move keeps nothing.
+    m_addingPlanLine = true;
+    const bool added = tPlan->append();
+    m_addingPlanLine = false;
+    if (!added)
+        throw EException(tPlan->lastError().text);
+}
+
+void TFDTSozlesme2::deletePlanLine()
+{
+    if (!tPlan->isActive() || tPlan->isEmpty())
+        return;
+    if (tPlan->state() == TDDSet::State::Insert) {
+        tPlan->cancel();
+        return;
+    }
+    if (!Prompts().askConfirm(
+            TranslateText(QStringLiteral("Ödeme planı satırı silinecektir. Emin misiniz ?"))))
+        return;
+    if (!tPlan->deleteRecord())
         throw EException(tPlan->lastError().text);
 }
 
