@@ -137,30 +137,41 @@ double insertRaw(TVorlindDB &db)
     return MillisecondsOf(timer);
 }
 
+// The transfers as the button makes them, each contract committed on its own, and all of them
+// inside one transaction as the raw loop runs.
 void measureTransfer(const char *backend, TVorlindDB &db)
 {
-    std::vector<double> path, raw;
+    std::vector<double> each, together, raw;
     for (int i = 0; i < kRuns; ++i) {
         run(db, QStringLiteral("DELETE FROM CARIISL"));
-        path.push_back(transferAll(db));
+        each.push_back(transferAll(db));
+        run(db, QStringLiteral("DELETE FROM CARIISL"));
+        {
+            Transaction transaction(db, true);
+            together.push_back(transferAll(db));
+            transaction.commit();
+        }
         run(db, QStringLiteral("DELETE FROM CARIISL"));
         raw.push_back(insertRaw(db));
     }
-    const double p = MedianOf(path);
     const double r = MedianOf(raw);
-    std::printf("%-10s transfer of %d movements: %.0f ms, raw prepared INSERT loop %.0f ms "
+    std::printf("%-10s transfer of %d movements in one transaction: %.0f ms, raw prepared INSERT "
+                "loop %.0f ms (x%.2f)\n",
+                backend, kContracts * kInstalments, MedianOf(together), r, MedianOf(together) / r);
+    std::printf("%-10s the same, one transaction per contract as the button commits: %.0f ms "
                 "(x%.2f)\n",
-                backend, kContracts * kInstalments, p, r, p / r);
+                backend, MedianOf(each), MedianOf(each) / r);
     std::fflush(stdout);
 }
 
-// Movements of the cash desk over 3 000 days from 2015 on.
+// Movements of the cash desk from 2015 on, 20 a day whatever the table's size, so that a week
+// holds the same rows in both tables.
 QString fillMovements(TVorlindDB &db, int rows)
 {
     const bool sqlite = db.dialect().backend() == DatabaseBackend::SQLite;
-    const QString date = sqlite ? QStringLiteral("DATETIME('2015-01-01', '+' || (I % 3000) || "
+    const QString date = sqlite ? QStringLiteral("DATETIME('2015-01-01', '+' || (I / 20) || "
                                                  "' days')")
-                                : QStringLiteral("(TIMESTAMP '2015-01-01' + (I % 3000) * "
+                                : QStringLiteral("(TIMESTAMP '2015-01-01' + (I / 20) * "
                                                  "INTERVAL '1 day')");
     if (!addContracts(db)
         || !run(db, QStringLiteral("INSERT INTO CARIISL (CARIID, CARIID2, TARIH, BORC, ALACAK, "
@@ -178,7 +189,7 @@ QString fillMovements(TVorlindDB &db, int rows)
 
 void measureList(const char *backend, TVorlindDB &db, int rows)
 {
-    const QDate from(2020, 3, 1);
+    const QDate from(2015, 3, 1);
     const QDate until = from.addDays(6);
     TDDSet list;
     list.setConnection(&db);
