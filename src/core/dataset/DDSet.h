@@ -237,6 +237,9 @@ public:
     DataSetHooks beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit;
     DataSetHooks beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
     DataSetErrorHooks onPostError, onDeleteError;
+    // A field of the record being edited took another value (the field's OnChange); a handler
+    // may set further fields, and a stop it raises reaches whoever set the value.
+    FieldChangeHooks onFieldChange;
     // After a save transaction rolled back and gave the data set back its rows and state.
     DataSetHooks afterRestore;
 

@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 
+class QCompleter;
+class QStringListModel;
+class QTimer;
 class TField;
 
 // Binds one editor to one field of a data source: shows the current record's value, writes
@@ -170,6 +173,8 @@ private:
 };
 
 // A key field chosen by its text from a lookup list. Del clears the key; Down opens the list.
+// Over a server list (LookupList::OnServer) the box is typed into: a pause in typing searches
+// the server and offers the rows found; choosing one writes its key.
 class TDBLookupCombo : public QComboBox
 {
     Q_OBJECT
@@ -180,14 +185,24 @@ public:
     LookupList *list() const { return m_list.get(); }
     // Reads the list again (after rows were added elsewhere).
     void reloadList();
+    // Server lists: what offers the rows found for the typed text.
+    QCompleter *searchCompleter() const { return m_completer; }
+    // Server lists: searches the typed text now (otherwise after a pause in typing).
+    void searchTyped();
+
+    void showPopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fill();
+    void setUpServerSearch();
 
     FieldLink *m_link;
     std::shared_ptr<LookupList> m_list;
     bool m_showing = false;
+    QStringListModel *m_found = nullptr;
+    QCompleter *m_completer = nullptr;
+    QTimer *m_searchDelay = nullptr;
 };

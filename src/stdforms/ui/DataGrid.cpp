@@ -362,7 +362,8 @@ void DataGrid::layoutColumns()
         const bool shown
             = declared.isEmpty() ? m_dataSet->field(c)->visible : columnDef && columnDef->visible;
         header->setSectionHidden(c, !shown);
-        if (!m_fitColumns)
+        // (a hidden column keeps the default width; measuring it reads its rows for nothing)
+        if (!m_fitColumns && shown)
             header->resizeSection(c, defaultWidth(c));
     }
     // Declared columns in their order, in front of the rest.

@@ -208,6 +208,7 @@ public:
     virtual void AEkleExecute();
     virtual void AYenileExecute();
     void AGorExecute();
+    // Deletes the selected rows (asked first) in one transaction.
     virtual void ASilExecute();
     void ASecExecute();
     void ACogaltExecute();
