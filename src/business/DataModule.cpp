@@ -1,6 +1,7 @@
 #include "business/DataModule.h"
 
 #include "business/BusinessSchema.h"
+#include "business/LedgerSchema.h"
 #include "core/PasswordHash.h"
 #include "core/SDM.h"
 #include "core/Session.h"
@@ -114,6 +115,7 @@ void TFDM::createSchema()
                   MemberTriggerBody(dialect, ProgramName));
     for (const BusinessView &view : BusinessViews(dialect))
         EnsureView(view.version, view.name, view.body, true, false);
+    CreateLedgerSchema();
     RunOnce(first, QStringLiteral("Merkez Kasa Ekle"),
             [] { return EnsureMainCashDesk(*FSDM->DB); });
     // Lists sorted by name read these indexes in order (the member list is the guests with

@@ -31,6 +31,23 @@ QString ShortDateText(const QDate &date)
     return date.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+QString TurkishMonthName(int month)
+{
+    static const char *const names[] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
+                                        "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
+    if (month < 1 || month > 12)
+        return {};
+    return QString::fromUtf8(names[month - 1]);
+}
+
+QString NumberedMonthName(int month)
+{
+    const QString name = TurkishMonthName(month);
+    if (name.isEmpty())
+        return {};
+    return QStringLiteral("%1-").arg(month, 2, 10, QLatin1Char('0')) + name;
+}
+
 QString ShortTimeText(const QTime &time)
 {
     return time.toString(QStringLiteral("HH:mm:ss"));

@@ -14,6 +14,11 @@ QString ShortDateText(const QDate &date);
 QString ShortTimeText(const QTime &time);
 QString DateTimeText(const QDateTime &value);
 
+// The Turkish name of a month ("Ocak" for 1), and the same behind its two-digit number
+// ("01-Ocak"), which sorts in calendar order; empty outside 1 to 12.
+QString TurkishMonthName(int month);
+QString NumberedMonthName(int month);
+
 // The twelve Turkish letters replaced by their ASCII counterparts (ç->c, Ç->C, ş->s, Ş->S, ı->i,
 // İ->I, ğ->g, Ğ->G, ü->u, Ü->U, ö->o, Ö->O); everything else stays.
 QString FoldTurkish(const QString &text);

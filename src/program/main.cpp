@@ -1,4 +1,5 @@
 #include "business/DataModule.h"
+#include "business/ui/AccountForms.h"
 #include "business/ui/CurrencyCommands.h"
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
     RegisterStandardFormCommands();
     RegisterTranslation();
     RegisterMemberForms();
+    RegisterAccountForms();
     RegisterCurrencyCommands();
     RegisterUserCommands();
     RegisterReportWindows();

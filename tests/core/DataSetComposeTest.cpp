@@ -187,8 +187,8 @@ TEST(DataSetCompose, KeysetConditionFollowsEachDialectsNullOrder)
     const Case cases[] = {
         {DatabaseBackend::SQLite,
          {QStringLiteral("A"), 3},
-         "[ADI] > ? OR ([ADI] = ? AND [ID] > ?)",
-         3},
+         "[ADI] >= ? AND ([ADI] > ? OR ([ADI] = ? AND [ID] > ?))",
+         4},
         {DatabaseBackend::SQLite,
          {QVariant(), 3},
          "[ADI] IS NOT NULL OR ([ADI] IS NULL AND [ID] > ?)",
@@ -210,7 +210,8 @@ TEST(DataSetCompose, KeysetConditionFollowsEachDialectsNullOrder)
                                       {QStringLiteral("ID"), false, true}};
     EXPECT_EQ(KeysetCondition(*CreateDialect(DatabaseBackend::PostgreSQL), descending,
                               {QStringLiteral("B"), 1}, &binds),
-              QStringLiteral("[ADI] < ? OR ([ADI] = ? AND [ID] > ?)"));
+              QStringLiteral("[ADI] <= ? AND ([ADI] < ? OR ([ADI] = ? AND [ID] > ?))"));
+    EXPECT_EQ(binds.first(), QStringLiteral("B"));
 }
 
 // SQLite files keep no collation: text terms sort by the Turkish sort key, then by the text,
@@ -228,11 +229,11 @@ TEST(DataSetCompose, TurkishTermsSortBySqlitesSortKey)
 
     QVariantList binds;
     EXPECT_EQ(KeysetCondition(*sqlite, terms, {QStringLiteral("Şahin"), 7}, &binds),
-              key + " > " + keyOfValue + " OR (" + key + " = " + keyOfValue
-                  + " AND [SOYAD] > ?) OR (" + key + " = " + keyOfValue
-                  + " AND [SOYAD] = ? AND [MID] > ?)");
+              key + " >= " + keyOfValue + " AND (" + key + " > " + keyOfValue + " OR (" + key
+                  + " = " + keyOfValue + " AND [SOYAD] > ?) OR (" + key + " = " + keyOfValue
+                  + " AND [SOYAD] = ? AND [MID] > ?))");
     const QVariant name = QStringLiteral("Şahin");
-    EXPECT_EQ(binds, (QVariantList{name, name, name, name, name, 7}));
+    EXPECT_EQ(binds, (QVariantList{name, name, name, name, name, name, 7}));
 
     const QStringList text{QStringLiteral("SOYAD")};
     EXPECT_EQ(TurkishOrderList(*sqlite, QStringLiteral("soyad DESC, MID"), text),

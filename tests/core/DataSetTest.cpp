@@ -197,6 +197,56 @@ TEST_P(DataSetReadTest, ListsAreReadInBlocksInEveryOrder)
     EXPECT_EQ(counted.loadedRowCount(), 5);
 }
 
+TEST_P(DataSetReadTest, CalculatedFieldsAreComputedOnceInTheReadingOrder)
+{
+    createListTable(40);
+    for (const bool declared : {false, true}) {
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("LISTE");
+        ds.eOrder = QStringLiteral("ID");
+        ds.firstBlockRows = 7;
+        ds.maxBlockRows = 7;
+        if (declared) {
+            ds.addField(QStringLiteral("GRUP"), FieldKind::Integer);
+            ds.addField(QStringLiteral("ID"), FieldKind::Integer);
+        }
+        ds.addCalculatedField(QStringLiteral("TOPLAM"), FieldKind::Integer);
+        int total = 0;
+        int calls = 0;
+        ds.beforeOpen.add([&](TDDSet &) { total = 0; });
+        ds.onCalcFields = [&](TDDSet &d, QVariantList &row) {
+            ++calls;
+            total += row.at(d.fieldByName(QStringLiteral("GRUP"))->index()).toInt();
+            row[d.fieldByName(QStringLiteral("TOPLAM"))->index()] = total;
+        };
+        ASSERT_TRUE(ds.open()) << ds.lastError().text.toStdString();
+        EXPECT_EQ(ds.fieldCount(), declared ? 3 : 4);
+        EXPECT_EQ(ds.field(ds.fieldCount() - 1)->name(), QStringLiteral("TOPLAM"));
+        EXPECT_TRUE(ds.fieldByName(QStringLiteral("TOPLAM"))->isCalculated());
+        EXPECT_EQ(calls, 7) << "only the rows read";
+        QList<int> running;
+        int expected = 0;
+        for (int id = 1; id <= 40; ++id) {
+            expected += (id - 1) % 5;
+            running.append(expected);
+        }
+        QList<int> read;
+        for (ds.first(); !ds.eof(); ds.next())
+            read.append(ds.value(QStringLiteral("TOPLAM")).toInt());
+        EXPECT_EQ(read, running) << declared;
+        EXPECT_EQ(calls, 40);
+
+        // Sorted in memory or read again by key, a row keeps its value.
+        ASSERT_TRUE(ds.sortRows(QStringLiteral("ID"), true));
+        EXPECT_EQ(ds.value(QStringLiteral("TOPLAM")).toInt(), running.last());
+        ASSERT_TRUE(ds.RefreshRecord());
+        EXPECT_EQ(ds.value(QStringLiteral("TOPLAM")).toInt(), running.last());
+        EXPECT_EQ(calls, 40);
+        ASSERT_TRUE(ds.CloseOpen());
+        EXPECT_EQ(ds.value(QStringLiteral("TOPLAM")).toInt(), running.first());
+    }
+}
+
 TEST_P(DataSetReadTest, UnfinishedResultsSurviveOtherStatementsOnTheConnection)
 {
     createListTable(120);

@@ -164,7 +164,7 @@ TEST(TurkishOrder, AnOldCompanyFileLosesTheCollationAndKeepsEverythingElse)
         return;
     const StockSqliteRun read = RunStockSqlite(
         file, QStringLiteral("SELECT SOYAD FROM MISAFIR WHERE SOYAD > 'A' ORDER BY SOYAD;"
-                             "SELECT COUNT(*) FROM QKPM_CARIISLEM; SELECT KODU FROM CARI;"));
+                             "SELECT COUNT(*) FROM QFO_RESDAYSIO; SELECT KODU FROM CARI;"));
     EXPECT_EQ(read.exitCode, 0) << read.output.toStdString();
     EXPECT_FALSE(read.output.contains(QStringLiteral("collation"))) << read.output.toStdString();
 }

@@ -114,6 +114,17 @@ TField *TDDSet::addField(const QString &name, FieldKind kind, int size)
     return m_allFields.back().get();
 }
 
+TField *TDDSet::addCalculatedField(const QString &name, FieldKind kind)
+{
+    for (const auto &f : m_allFields) {
+        if (f->isCalculated() && f->name() == name.toUpper())
+            return f.get();
+    }
+    m_allFields.push_back(std::unique_ptr<TField>(new TField(this, name, kind, 0, false)));
+    m_allFields.back()->m_calculated = true;
+    return m_allFields.back().get();
+}
+
 QList<TField *> TDDSet::declaredFields() const
 {
     QList<TField *> fields;
@@ -176,6 +187,7 @@ bool TDDSet::open()
         emit resetDone();
         return false;
     }
+    calculateRows(m_rows);
     ++m_openings;
     m_openedSql = composition.sql;
     m_openedBinds = composition.binds;
@@ -386,6 +398,7 @@ bool TDDSet::bindFields()
         // Rows hold the declared fields in their order.
         m_remapRows = true;
         remapRows(m_rows);
+        bindCalculatedFields();
         return true;
     }
     for (int i = 0; i < columns.size(); ++i) {
@@ -398,7 +411,7 @@ bool TDDSet::bindFields()
             kind = FieldKind::AutoInc;
         TField *field = nullptr;
         for (const auto &f : m_allFields) {
-            if (f->name() == column.name && f->m_index < 0) {
+            if (f->name() == column.name && f->m_index < 0 && !f->isCalculated()) {
                 field = f.get();
                 break;
             }
@@ -413,7 +426,18 @@ bool TDDSet::bindFields()
         m_fields.push_back(field);
         m_resultColumns.append(i);
     }
+    bindCalculatedFields();
     return true;
+}
+
+void TDDSet::bindCalculatedFields()
+{
+    for (const auto &f : m_allFields) {
+        if (!f->isCalculated())
+            continue;
+        f->m_index = static_cast<int>(m_fields.size());
+        m_fields.push_back(f.get());
+    }
 }
 
 void TDDSet::close()
@@ -500,6 +524,18 @@ void TDDSet::remapRows(QList<QVariantList> &rows) const
     }
 }
 
+void TDDSet::calculateRows(QList<QVariantList> &rows)
+{
+    const qsizetype calculated = fieldCount() - m_resultColumns.size();
+    if (calculated <= 0)
+        return;
+    for (QVariantList &row : rows) {
+        row.resize(row.size() + calculated);
+        if (onCalcFields)
+            onCalcFields(*this, row);
+    }
+}
+
 void TDDSet::appendRows(QList<QVariantList> &rows)
 {
     remapRows(rows);
@@ -509,6 +545,7 @@ void TDDSet::appendRows(QList<QVariantList> &rows)
     }
     if (rows.isEmpty())
         return;
+    calculateRows(rows);
     if (m_saves > 0)
         m_readInSave.append(rows);
     const int first = static_cast<int>(m_rows.size());
@@ -553,9 +590,10 @@ int TDDSet::fetchMore(int rows)
 
 void TDDSet::fetchAll()
 {
+    // The rest in one read: a block reader runs one query for it, not one per block.
     while (canFetchMore()) {
         const qsizetype had = m_rows.size();
-        fetchBlock(m_nextBlock);
+        fetchBlock(INT_MAX);
         if (m_rows.size() == had && m_lastError.failed())
             break;
     }
@@ -708,6 +746,10 @@ bool TDDSet::RefreshRecord()
         fresh.first().append(query.value(c));
     query.finish();
     remapRows(fresh);
+    // Calculated values belong to the row's place in the reading order: they are kept.
+    const QVariantList &before = m_rows.at(m_current);
+    for (qsizetype c = fresh.first().size(); c < fieldCount() && c < before.size(); ++c)
+        fresh.first().append(before.at(c));
     if (fresh.first().size() != fieldCount())
         return false;
     m_rows[m_current] = fresh.first();

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -110,6 +111,12 @@ public:
     TField *addField(const QString &name, FieldKind kind, int size = 0);
     // The declared fields in the order they were added (open or not).
     QList<TField *> declaredFields() const;
+    // A field computed for each row as the rows are read, in their order (a running balance).
+    // Added before opening; calculated fields follow the fields read. onCalcFields fills them
+    // in for each row read (the row holds every field, the calculated ones empty); a row is
+    // computed once, when it is read, and keeps its values when the rows are sorted.
+    TField *addCalculatedField(const QString &name, FieldKind kind);
+    std::function<void(TDDSet &dataSet, QVariantList &row)> onCalcFields;
     // Columns that identify a row when the catalogue knows no primary key (views).
     void setKeyFields(const QStringList &fields);
     // The key used to write rows: the given key fields, the primary key, else the first field.
@@ -118,6 +125,7 @@ public:
     // Master/detail: this data set shows the rows whose `detailField` equals the master's
     // current `masterField`, follows the master's moves, and gives new records that value.
     void setMasterLink(TDDSet *master, const QString &masterField, const QString &detailField);
+    TDDSet *master() const { return m_master; }
 
     bool open();
     void close();
@@ -271,7 +279,9 @@ private:
     bool prepareOpen(Composition *composition);
     bool startReading(const Composition &composition);
     bool bindFields();
+    void bindCalculatedFields();
     void remapRows(QList<QVariantList> &rows) const;
+    void calculateRows(QList<QVariantList> &rows);
     void appendRows(QList<QVariantList> &rows);
     bool fetchBlock(int rows);
     void fetchAll();

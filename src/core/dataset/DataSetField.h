@@ -51,6 +51,8 @@ public:
     bool isNumeric() const { return IsNumericKind(m_kind); }
     // Declared before opening (a persistent field).
     bool isDeclared() const { return m_declared; }
+    // Computed as rows are read, never read from nor written to the database.
+    bool isCalculated() const { return m_calculated; }
 
     QString displayLabel; // the column caption; the name when empty
     bool visible = true;
@@ -80,5 +82,6 @@ private:
     FieldKind m_kind;
     int m_size;
     bool m_declared;
+    bool m_calculated = false;
     int m_index = -1;
 };

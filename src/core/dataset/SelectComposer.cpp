@@ -265,6 +265,7 @@ QString TurkishOrderList(const SqlDialect &dialect, const QString &order,
 QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms,
                         const QVariantList &last, QVariantList *binds)
 {
+    const qsizetype firstBind = binds->size();
     const QList<SortPart> parts = sortParts(dialect, terms);
     QStringList disjuncts;
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -307,7 +308,17 @@ QString KeysetCondition(const SqlDialect &dialect, const QList<OrderTerm> &terms
     }
     if (disjuncts.isEmpty())
         return QStringLiteral("1 = 0");
-    return disjuncts.join(QLatin1String(" OR "));
+    const QString condition = disjuncts.join(QLatin1String(" OR "));
+    // The rows after the last one lie on one side of its first value, unless NULLs sort there
+    // too: the bound lets an index on the first column start the block at that value.
+    const SortPart &first = parts.first();
+    const bool nullsAfter
+        = first.descending ? dialect.nullsFirstAscending() : !dialect.nullsFirstAscending();
+    if (disjuncts.size() < 2 || last.first().isNull() || (nullsAfter && !first.notNull))
+        return condition;
+    binds->insert(firstBind, last.first());
+    return first.expression + (first.descending ? QLatin1String(" <= ") : QLatin1String(" >= "))
+           + first.parameter + QLatin1String(" AND (") + condition + QLatin1Char(')');
 }
 
 QString BlockSelect(const SqlDialect &dialect, const SelectSpec &select,

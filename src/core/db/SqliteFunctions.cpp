@@ -1,5 +1,8 @@
 #include "core/db/SqliteFunctions.h"
 
+#include "core/Formats.h"
+#include "core/Money.h"
+
 #include <QHash>
 #include <QList>
 #include <QLocale>
@@ -90,6 +93,56 @@ void addMonths(sqlite3_context *context, int, sqlite3_value **argv)
     resultText(context, ToSqliteDateText(QDateTime(start.date().addMonths(months), start.time())));
 }
 
+void roundMoney(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, RoundMoney(sqlite3_value_double(argv[0])));
+}
+
+// PARATOPLAM(amount): the exact decimal sum of the amounts (NULL when there are none), as SUM
+// of NUMERIC values adds on the other backends; SQLite's SUM would add binary doubles.
+void moneySumStep(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    auto **sum = static_cast<Decimal **>(sqlite3_aggregate_context(context, sizeof(Decimal *)));
+    if (!sum) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    if (!*sum)
+        *sum = new Decimal;
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        *(*sum) += Decimal::fromInteger(sqlite3_value_int64(argv[0]));
+    else
+        *(*sum) += Decimal::fromDouble(sqlite3_value_double(argv[0]));
+}
+
+void moneySumFinal(sqlite3_context *context)
+{
+    auto **sum = static_cast<Decimal **>(sqlite3_aggregate_context(context, 0));
+    if (!sum || !*sum) {
+        sqlite3_result_null(context);
+        return;
+    }
+    sqlite3_result_double(context, (*sum)->toDouble());
+    delete *sum;
+    *sum = nullptr;
+}
+
+template <QString (*name)(int)> void monthName(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const QString text
+        = sqlite3_value_type(argv[0]) == SQLITE_NULL ? QString() : name(sqlite3_value_int(argv[0]));
+    if (text.isEmpty())
+        sqlite3_result_null(context);
+    else
+        resultText(context, text);
+}
+
 } // namespace
 
 bool RegisterSqliteExtensions(QSqlDatabase &db, QString *error)
@@ -107,13 +160,29 @@ bool RegisterSqliteExtensions(QSqlDatabase &db, QString *error)
         return false;
     }
     sqlite3_extended_result_codes(raw, 1);
+    struct Function
+    {
+        const char *name;
+        int arguments;
+        void (*scalar)(sqlite3_context *, int, sqlite3_value **);
+        void (*step)(sqlite3_context *, int, sqlite3_value **);
+        void (*final)(sqlite3_context *);
+    };
+    static const Function functions[] = {
+        {"TRUPPER", 1, turkishUpper, nullptr, nullptr},
+        {"ADD_MONTHS", 2, addMonths, nullptr, nullptr},
+        {"PARAYUVARLA", 1, roundMoney, nullptr, nullptr},
+        {"PARATOPLAM", 1, nullptr, moneySumStep, moneySumFinal},
+        {"FN_AYISMI", 1, monthName<TurkishMonthName>, nullptr, nullptr},
+        {"FN_AYADI", 1, monthName<NumberedMonthName>, nullptr, nullptr},
+    };
     int rc = sqlite3_create_collation(raw, "TR", SQLITE_UTF8, nullptr, turkishCompare);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(raw, "TRUPPER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, turkishUpper, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function(raw, "ADD_MONTHS", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                                     nullptr, addMonths, nullptr, nullptr);
+    for (const Function &f : functions) {
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function(raw, f.name, f.arguments,
+                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.scalar,
+                                         f.step, f.final);
+    }
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(sqlite3_errmsg(raw));

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QVariant>
 
-// Turkish collation "TR", TRUPPER(text), ADD_MONTHS(date, n) and extended result codes on an
-// open SQLite connection; LIKE becomes case-sensitive as on the other backends.
+// Turkish collation "TR", TRUPPER(text), ADD_MONTHS(date, n), the ledger's PARAYUVARLA(amount)
+// (RoundMoney), PARATOPLAM(amount) (an exact decimal SUM), FN_AYISMI(month) and FN_AYADI(month)
+// (TurkishMonthName, NumberedMonthName) and extended result codes on an open SQLite connection;
+// LIKE becomes case-sensitive as on the other backends.
 bool RegisterSqliteExtensions(QSqlDatabase &db, QString *error = nullptr);
 
 // Turkish order on SQLite. The sort key of a text: each letter in upper case, the Turkish

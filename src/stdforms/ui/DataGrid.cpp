@@ -152,8 +152,9 @@ void DataGrid::unhook()
         m_dataSet->afterScroll.remove(m_scrollHook);
         m_dataSet->afterPost.remove(m_postHook);
         m_dataSet->afterDelete.remove(m_deleteHook);
+        m_dataSet->afterOpen.remove(m_openHook);
     }
-    m_scrollHook = m_postHook = m_deleteHook = 0;
+    m_scrollHook = m_postHook = m_deleteHook = m_openHook = 0;
 }
 
 void DataGrid::setDataSet(TDDSet *dataSet)
@@ -194,6 +195,13 @@ void DataGrid::setDataSet(TDDSet *dataSet)
     };
     m_postHook = dataSet->afterPost.add(changed);
     m_deleteHook = dataSet->afterDelete.add(changed);
+    // Rows sorted in memory come back in the list's own order when it is read again.
+    m_openHook = dataSet->afterOpen.add([this](TDDSet &) {
+        if (!m_sortInMemory || m_sortField.isEmpty())
+            return;
+        m_sortField.clear();
+        horizontalHeader()->setSortIndicatorShown(false);
+    });
     layoutColumns();
     followDataSet();
 }
@@ -639,7 +647,7 @@ bool DataGrid::sortByField(const QString &field, Qt::SortOrder order)
     }
     const int section = f->index();
     // Lines kept in memory would be lost by a new SELECT: they are sorted where they are.
-    if (ds.hasPendingUpdates()) {
+    if (ds.hasPendingUpdates() || m_sortInMemory) {
         if (!ds.sortRows(f->name(), order == Qt::DescendingOrder))
             return false;
         showSortedBy(f->name(), section, order);

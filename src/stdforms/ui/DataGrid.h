@@ -87,6 +87,10 @@ public:
 
     // Re-reads the list ordered by the field (server side; ties keep the key order).
     bool sortByField(const QString &field, Qt::SortOrder order);
+    // A list whose rows carry values computed in their reading order (a running balance) is
+    // sorted where it is: every row is read in the list's own order, then ordered in memory.
+    // Reading the list again shows its own order.
+    void setSortInMemory(bool inMemory) { m_sortInMemory = inMemory; }
 
     // A cell editor is open; commitOpenEditor() hands its text to the data set and closes it.
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
@@ -169,8 +173,10 @@ private:
     QByteArray m_headerState; // the header as it was before the model's reset
     bool m_editable = false;
     bool m_fitColumns = false;
+    bool m_sortInMemory = false;
     bool m_following = false;
     int m_scrollHook = 0;
     int m_postHook = 0;
     int m_deleteHook = 0;
+    int m_openHook = 0;
 };

@@ -665,8 +665,8 @@ void TFStdDev::prunePages()
     if (!hasRecordPage() && PC->indexOf(TSR) >= 0)
         PC->removeTab(PC->indexOf(TSR));
     cxStdRGrid->setVisible(RDBD->dataSet() != nullptr);
-    // Without a record page (or when the design says so) the list grid takes typing.
-    if (m_listEntry || !hasRecordPage()) {
+    // Without a record page the list grid is where records are typed.
+    if (editsInList()) {
         DBG->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                              | QAbstractItemView::AnyKeyPressed);
     }
@@ -813,7 +813,7 @@ void TFStdDev::updateActions()
     ASonKayit->setEnabled(!atEnd);
     ADgeri->setEnabled(currentView() == 2);
     // Without a record page the list grid is where records are typed, as the rights allow.
-    DBG->setEditable(m_shown && (m_listEntry || !hasRecordPage())
+    DBG->setEditable(m_shown && editsInList()
                      && (YetkiYenile || (YetkiEkle && ds.state() == TDDSet::State::Insert)));
     // Lines are typed while their record is edited.
     RDBD->setEditable(tRec && editing && !dsDBG->isReadOnly());

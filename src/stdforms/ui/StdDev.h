@@ -288,10 +288,12 @@ public:
     // tab's: AppendBoundCondition(conditions, {"KASAID = ?", {id}}). Runs in every Filitrele.
     virtual void addListConditions(BoundText &conditions) { Q_UNUSED(conditions); }
 
-    void AEkleExecute();
-    void AYenileExecute();
+    // A form whose list is not a table of its own (a statement over a view) adds, edits and
+    // deletes in its own way.
+    virtual void AEkleExecute();
+    virtual void AYenileExecute();
     void AGorExecute();
-    void ASilExecute();
+    virtual void ASilExecute();
     void ASecExecute();
     void ACogaltExecute();
     void KapatExecute();
@@ -314,6 +316,10 @@ public:
     int currentView() const;
     bool hasRecordPage() const;
     bool hasDetailPage() const;
+    // Records are typed into the list grid: by default when the form has no record page or
+    // its design row allows it (LGIRIS 1). A list that is changed in other windows (a
+    // statement) says no.
+    virtual bool editsInList() const { return m_listEntry || !hasRecordPage(); }
     // Runs an action's work; a stop (EException) or any other exception is shown, a silent
     // abort (EAbort) is not. Every entry from Qt into the form's work goes through it.
     bool runGuarded(const std::function<void()> &work);
