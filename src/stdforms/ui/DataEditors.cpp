@@ -294,17 +294,24 @@ TDBCheckBox::TDBCheckBox(const QString &caption, TDataSource *source, const QStr
         const bool on = value.metaType().id() == QMetaType::Bool
                             ? value.toBool()
                             : !value.isNull() && value.toInt() == m_checkedValue;
-        setChecked(on);
+        setChecked(on != m_inverted);
     };
-    connect(this, &QCheckBox::clicked, this, [this](bool on) {
+    connect(this, &QCheckBox::clicked, this, [this](bool ticked) {
         const TField *f = m_link->field();
         if (!f)
             return;
+        const bool on = ticked != m_inverted;
         const QVariant value
             = f->kind() == FieldKind::Boolean ? QVariant(on) : QVariant(on ? m_checkedValue : 0);
         if (!m_link->input(value))
             m_link->show(m_link->value());
     });
+}
+
+void TDBCheckBox::setInverted(bool inverted)
+{
+    m_inverted = inverted;
+    m_link->show(m_link->value());
 }
 
 // Memo ---------------------------------------------------------------------------------------

@@ -135,10 +135,14 @@ public:
     TDBCheckBox(const QString &caption, TDataSource *source, const QString &field,
                 QWidget *parent = nullptr, int checkedValue = 1);
     FieldLink *link() const { return m_link; }
+    // A box labelled as a prohibition ("... Yapılamasın") over a field that allows: ticked
+    // stores 0 (not allowed), unticked stores checkedValue.
+    void setInverted(bool inverted);
 
 private:
     FieldLink *m_link;
     int m_checkedValue;
+    bool m_inverted = false;
 };
 
 // Long text.
