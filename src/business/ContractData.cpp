@@ -1,5 +1,6 @@
 #include "business/ContractData.h"
 
+#include "business/Balances.h"
 #include "business/ContractRules.h"
 #include "core/Money.h"
 #include "core/Translate.h"
@@ -166,15 +167,19 @@ bool ContractDeletionForbidden()
 std::optional<double> ContractBalance(TVorlindDB &db, const QVariant &accountId,
                                       const QVariant &contractId)
 {
-    const Lookup total
-        = lookupValue(db,
-                      QStringLiteral("SELECT SUM(BORC - ALACAK) FROM QKPM_CARIISLEM WHERE "
-                                     "COALESCE(GERCEKLESTI, 0) = 1 AND CARIID = ? AND CARIISLID IN "
-                                     "(SELECT CARIISLID FROM CARIISL WHERE KONTRATID = ?)"),
-                      {accountId.isNull() ? QVariant(0) : accountId, contractId});
-    if (!total.ok)
+    const SqlDialect &dialect = db.dialect();
+    SqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT %1, %2 FROM QKPM_CARIISLEM WHERE COALESCE(GERCEKLESTI, "
+                                   "0) = 1 AND CARIID = ? AND CARIISLID IN (SELECT CARIISLID "
+                                   "FROM CARIISL WHERE KONTRATID = ?)")
+                        .arg(MoneySumSql(dialect, QStringLiteral("BORC")),
+                             MoneySumSql(dialect, QStringLiteral("ALACAK"))),
+                    {accountId.isNull() ? QVariant(0) : accountId, contractId})
+        || !query.next())
         return std::nullopt;
-    return RoundMoney(total.value.isNull() ? 0 : total.value.toDouble());
+    const Decimal balance = MoneyOf(query.value(0)) - MoneyOf(query.value(1));
+    query.finish();
+    return balance.rounded(2, Decimal::Rounding::HalfUp).toDouble();
 }
 
 SaleInvoice WriteSaleInvoice(TVorlindDB &db, const SaleInvoiceRequest &request)

@@ -46,7 +46,7 @@ QString DeletionRefusal(TVorlindDB &db, const QVariant &memberId, bool forbidden
 bool ContractDeletionForbidden();
 
 // The debit-minus-credit total of the member's realised movements that were planned for this
-// contract, rounded to the cent (0 when there are none); nullopt when it cannot be read.
+// contract, added exactly to the cent (0 when there are none); nullopt when it cannot be read.
 std::optional<double> ContractBalance(TVorlindDB &db, const QVariant &accountId,
                                       const QVariant &contractId);
 

@@ -83,6 +83,13 @@ void LookupList::setRows(QList<QVariant> keys, QStringList texts)
         m_rowOfKey.insert(keyText(m_keys.at(row)), row);
 }
 
+QString LookupList::selectText() const
+{
+    if (m_source.isEmpty() || !SqlDialect::isPlainIdentifier(m_source))
+        return m_sql;
+    return QStringLiteral("SELECT %1, %2 FROM %3").arg(m_keyField, m_textField, m_source);
+}
+
 bool LookupList::reload()
 {
     m_loaded = true;

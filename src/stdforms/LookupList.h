@@ -39,7 +39,9 @@ public:
     // A fixed list of keys and their texts ("PEŞİN", "TAKSİTLİ").
     static std::shared_ptr<LookupList> Fixed(const QList<std::pair<QVariant, QString>> &rows);
 
-    const QString &sql() const { return m_sql; }
+    // The SELECT of every row's key and text (a filter on the text goes through it): the list's
+    // own, or one over a server list's table; empty for a fixed list.
+    QString selectText() const;
     const QString &keyField() const { return m_keyField; }
     const QString &textField() const { return m_textField; }
     bool isOnServer() const { return !m_source.isEmpty(); }

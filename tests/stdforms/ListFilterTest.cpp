@@ -3,6 +3,7 @@
 #include "ModalDriver.h"
 
 #include "core/Formats.h"
+#include "stdforms/LookupList.h"
 #include "stdforms/ui/DateBox.h"
 #include "stdforms/ui/GridFilterBox.h"
 
@@ -171,6 +172,29 @@ TEST_P(ListFilterTest, FilterRowCellsFindTheirRows)
     EXPECT_FALSE(form->GFilterBox->isVisible());
     form->AGFilitre->trigger();
     EXPECT_TRUE(form->GFilterBox->isVisible()) << "Ek Filitre shows the box without a filter";
+}
+
+TEST_P(ListFilterTest, ALookupColumnIsFilteredByItsTextsAlsoWhenTheyAreSearchedOnTheServer)
+{
+    exec(QStringLiteral("CREATE TABLE FLTSUBE (SUBEKODU %1, SUBEADI %2)")
+             .arg(type(ColumnType::Text, 10), type(ColumnType::Text, 30)));
+    exec(QStringLiteral("INSERT INTO FLTSUBE VALUES ('01', 'Merkez'), ('02', 'Liman')"));
+    const std::shared_ptr<LookupList> lists[] = {
+        std::make_shared<LookupList>(QStringLiteral("SELECT SUBEKODU, SUBEADI FROM FLTSUBE"),
+                                     QStringLiteral("SUBEKODU"), QStringLiteral("SUBEADI")),
+        LookupList::OnServer(QStringLiteral("FLTSUBE"), QStringLiteral("SUBEKODU"),
+                             QStringLiteral("SUBEADI")),
+    };
+    for (const std::shared_ptr<LookupList> &list : lists) {
+        auto form = filterForm([&](TFFilterTest &f) {
+            f.DBG->setColumns(
+                {GridColumn::text(QStringLiteral("ID"), QStringLiteral("No")),
+                 GridColumn::lookupOf(QStringLiteral("SUBEKODU"), QStringLiteral("Şube"), list)});
+        });
+        form->DBG->setFilterText(QStringLiteral("SUBEKODU"), QStringLiteral("lim"));
+        EXPECT_EQ(ids(*form), (QList<int>{2, 5})) << list->isOnServer();
+        EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
+    }
 }
 
 TEST_P(ListFilterTest, AQuoteTypedIntoAnyCellFindsItsRowOrSaysWhatToType)

@@ -500,13 +500,15 @@ FilterColumn DataGrid::filterColumn(int column) const
         out.kind = FilterValueKind::Text;
         break;
     }
-    if (const GridColumn *spec = m_model->columnSpec(column)) {
-        if (spec->kind == GridColumn::Kind::Check) {
+    if (const GridColumn *gridColumn = m_model->columnSpec(column)) {
+        if (gridColumn->kind == GridColumn::Kind::Check) {
             out.kind = FilterValueKind::Switch;
-            out.checkedValue = spec->checkedValue;
-        } else if (spec->kind == GridColumn::Kind::Lookup && spec->lookup) {
-            out.lookup = FilterLookup{spec->lookup->sql(), spec->lookup->keyField(),
-                                      spec->lookup->textField()};
+            out.checkedValue = gridColumn->checkedValue;
+        } else if (gridColumn->kind == GridColumn::Kind::Lookup && gridColumn->lookup
+                   && !gridColumn->lookup->selectText().isEmpty()) {
+            out.lookup
+                = FilterLookup{gridColumn->lookup->selectText(), gridColumn->lookup->keyField(),
+                               gridColumn->lookup->textField()};
         }
     }
     return out;

@@ -317,8 +317,9 @@ public:
     int currentView() const;
     bool hasRecordPage() const;
     bool hasDetailPage() const;
-    // Records are typed into the list grid: when the design says so or the form has no record
-    // page. A list that is changed in other windows (a statement) says no.
+    // Records are typed into the list grid: by default when the form has no record page or
+    // its design row allows it (LGIRIS 1). A list that is changed in other windows (a
+    // statement) says no.
     virtual bool editsInList() const { return m_listEntry || !hasRecordPage(); }
     // Runs an action's work; a stop (EException) or any other exception is shown, a silent
     // abort (EAbort) is not. Every entry from Qt into the form's work goes through it.

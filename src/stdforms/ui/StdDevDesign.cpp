@@ -106,7 +106,7 @@ FormDesign TFStdDev::builtInDesign() const
     d.detailCaption = CTSD.isEmpty() ? d.listCaption : CTSD;
     d.width = width();
     d.height = height();
-    d.listEntry = !hasRecordPage();
+    d.listEntry = editsInList();
     d.detailEntry = DBD->isEditable();
     d.dateField = PStdT->windowTitle();
     d.tabField = FilitrelemeAlani;
