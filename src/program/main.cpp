@@ -1,6 +1,7 @@
 #include "business/DataModule.h"
 #include "business/ui/AccountForms.h"
 #include "business/ui/CurrencyCommands.h"
+#include "business/ui/InvoiceForms.h"
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
 #include "business/ui/StdFormCommands.h"
@@ -75,6 +76,7 @@ int main(int argc, char *argv[])
     RegisterAccountForms();
     RegisterCurrencyCommands();
     RegisterUserCommands();
+    RegisterInvoiceForms();
     RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);
