@@ -10,6 +10,7 @@
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Translate.h"
+#include "core/db/Statements.h"
 #include "core/settings/Config.h"
 #include "core/settings/StartupSettings.h"
 #include "security/LockDate.h"
@@ -56,7 +57,6 @@ TFDTFatura::TFDTFatura(QWidget *parent)
     : TFStdDev(parent)
     , tFatIsl(new TDDSet(this))
     , tOdeme(new TDDSet(this))
-    , dsOdeme(new TDataSource(tOdeme, this))
 {
     setWindowTitle(QStringLiteral("Vorlind DerevOzira Fatura"));
     resize(1180, 800);
@@ -72,7 +72,6 @@ TFDTFatura::TFDTFatura(QWidget *parent)
     tFatIsl->setMasterLink(tDBG, QStringLiteral("FATID"), QStringLiteral("FATID"));
     AddInvoiceLineComputedFields(*tFatIsl);
     tOdeme->setObjectName(QStringLiteral("tOdeme"));
-    dsOdeme->setObjectName(QStringLiteral("dsOdeme"));
 
     buildList();
     buildRecordPage();
@@ -232,6 +231,9 @@ void TFDTFatura::refuseNegative(CurrentLine current)
     if (!tDBG->isActive())
         return;
     const InvoiceHeader header = InvoiceHeaderOf(*tDBG);
+    // A discount or addition out of bounds is the reason, not the total it gives.
+    if (const QString problem = InvoiceHeaderProblem(header); !problem.isEmpty())
+        throw EException(problem);
     const InvoiceTotals totals
         = ::FaturaToplamBul(header, InvoiceLinesOf(*tFatIsl, current), fiveDecimals());
     if (IsNegativeInvoiceTotal(totals, header.TURADI))
@@ -325,7 +327,8 @@ void TFDTFatura::reopenPayments()
 
 void TFDTFatura::OdemeEkleExecute()
 {
-    if (!openInvoice() || hasUnsavedWork())
+    // The payment belongs to the invoice as saved.
+    if (!openInvoice() || tDBG->modified() || tFatIsl->hasUnsentChanges())
         throw EException(TranslateText(QStringLiteral("Önce faturayı kaydediniz.")));
     PaymentFilter.clear();
     OpenStdForm(QStringLiteral("TFOdemeAl"), -1, QString(), true);

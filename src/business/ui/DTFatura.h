@@ -29,7 +29,6 @@ public:
 
     TDDSet *tFatIsl;
     TDDSet *tOdeme;
-    TDataSource *dsOdeme;
     QTabWidget *PCAlt;
     QWidget *TSEkBilgiler;
     QWidget *TSOdeme;

@@ -245,8 +245,8 @@ void TFDTFatura::buildDiscountsTab()
     RecordGroup additions(this, TSIndirim, QStringLiteral("Ekler ve Masraflar"),
                           QStringLiteral("GBEkler"));
     // The first and third are typed as amounts (their rates follow), the second as a rate.
-    const auto byAmount = [this](RecordGroup &group, const QString &label, const char *amount,
-                                 const char *rate) {
+    const auto byAmount = [](RecordGroup &group, const QString &label, const char *amount,
+                             const char *rate) {
         group.add(label, {group.money(QLatin1String(amount), RecordGroup::CaptionOfLabel(label)),
                           computed(group.number(QLatin1String(rate), QString(), kRateFormat))});
     };
