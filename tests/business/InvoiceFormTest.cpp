@@ -261,6 +261,8 @@ TEST_P(InvoiceFormTest, DiscountsAndAdditionsFollowTheirAmountsAndRates)
     EXPECT_DOUBLE_EQ(form->tDBG->value(QStringLiteral("IND2")).toDouble(), 17.1);
     form->tDBG->setValue(QStringLiteral("IND3"), 15.39);
     EXPECT_NEAR(form->tDBG->value(QStringLiteral("INDORAN3")).toDouble(), 10, 1e-9);
+    form->PCAlt->setCurrentWidget(form->TSIndirim);
+    keepScreenshot(*form, QStringLiteral("fatura-indirimler"));
     form->PCAlt->setCurrentWidget(form->TSKDV);
     ASSERT_EQ(form->GKDV->rowCount(), 1);
     EXPECT_EQ(form->GKDV->item(0, 1)->text(), QStringLiteral("138,51")) << "the VAT base";
@@ -334,7 +336,9 @@ TEST_P(InvoiceFormTest, ARefusedLineInTheMiddleOfTheSaveLeavesNothingWritten)
     EXPECT_EQ(count(QStringLiteral("FATISL")), 0);
     EXPECT_EQ(form->tDBG->state(), TDDSet::State::Insert);
     EXPECT_EQ(form->tFatIsl->loadedRowCount(), 3);
-    EXPECT_EQ(shownTotal(*form, "GTOPLAM"), QStringLiteral("70,8"));
+    // The last line is being typed again: the totals are those of the lines kept.
+    EXPECT_EQ(form->tFatIsl->state(), TDDSet::State::Insert);
+    EXPECT_EQ(shownTotal(*form, "GTOPLAM"), QStringLiteral("35,4"));
 
     ASSERT_TRUE(form->tFatIsl->setCurrentRow(1));
     typeCell(*form, "ACIKLAMA", QStringLiteral("Iki"));
@@ -538,6 +542,8 @@ TEST_P(InvoiceFormTest, OpenedFromTheMainWindowAndFromTheStatement)
     QApplication::processEvents();
     ASSERT_TRUE(statement->tDBG->locate(QStringLiteral("KAYNAK"), QStringLiteral("FATURA")));
     bool opened = false;
+    // Opened on one record, the form edits it: closing asks before leaving it.
+    m_prompts.answers = {UserPrompts::Answer::Yes};
     OnNextModal([&opened](QWidget *dialog) {
         auto *invoice = qobject_cast<TFDTFatura *>(dialog);
         ASSERT_NE(invoice, nullptr);

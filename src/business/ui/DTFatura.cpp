@@ -23,28 +23,26 @@
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("###,###.##");
-
 // The header values the totals are computed from: a change to one recomputes them.
-const char *const kTotalsInput[]
+const char *const kInvoiceTotalsInput[]
     = {"IND1", "INDORAN2", "IND3", "EK1", "EKORAN2", "EK3", "TURADI", "DOVIZKURU"};
 
-bool editing(const TDDSet &ds)
+bool invoiceEditing(const TDDSet &ds)
 {
     return ds.state() == TDDSet::State::Edit || ds.state() == TDDSet::State::Insert;
 }
 
 // Sets a flag for the life of a scope.
-class Applying
+class InvoiceApplying
 {
 public:
-    explicit Applying(bool &flag)
+    explicit InvoiceApplying(bool &flag)
         : m_flag(flag)
         , m_before(flag)
     {
         m_flag = true;
     }
-    ~Applying() { m_flag = m_before; }
+    ~InvoiceApplying() { m_flag = m_before; }
 
 private:
     bool &m_flag;
@@ -101,16 +99,16 @@ void TFDTFatura::buildList()
                              200),
         GridColumn::date(QStringLiteral("VADE"), QStringLiteral("Vade")),
         GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 200),
-        GridColumn::number(QStringLiteral("TOPLAM"), QStringLiteral("Toplam"), kAmountFormat, 100),
-        GridColumn::number(QStringLiteral("SIND"), QStringLiteral("SatırInd"), kAmountFormat, 90),
-        GridColumn::number(QStringLiteral("GTOPLAM"), QStringLiteral("GToplam"), kAmountFormat,
+        GridColumn::number(QStringLiteral("TOPLAM"), QStringLiteral("Toplam"), AmountFormat(), 100),
+        GridColumn::number(QStringLiteral("SIND"), QStringLiteral("SatırInd"), AmountFormat(), 90),
+        GridColumn::number(QStringLiteral("GTOPLAM"), QStringLiteral("GToplam"), AmountFormat(),
                            100),
         GridColumn::text(QStringLiteral("UNVANI"), QStringLiteral("Ünvanı"), 180),
         GridColumn::text(QStringLiteral("ADRES1"), QStringLiteral("Adres 1"), 150),
         GridColumn::text(QStringLiteral("ADRES2"), QStringLiteral("Adres 2"), 150),
         GridColumn::text(QStringLiteral("ADRES3"), QStringLiteral("Adres 3"), 100),
         GridColumn::number(QStringLiteral("KAPANAN"), QStringLiteral("Kapanan Tutar"),
-                           kAmountFormat),
+                           AmountFormat()),
         GridColumn::text(QStringLiteral("MFATID"), QStringLiteral("Merkezi FATID")),
         GridColumn::text(QStringLiteral("AKTARILDI"), QStringLiteral("Merkeze Aktarıldı")),
         GridColumn::text(QStringLiteral("USERID"), QStringLiteral("Hazırlayan UserID")),
@@ -124,18 +122,19 @@ void TFDTFatura::buildList()
     RDBD->setColumns({
         GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 240),
         GridColumn::number(QStringLiteral("ADET"), QStringLiteral("Adet"), QString(), 60),
-        GridColumn::number(QStringLiteral("BFIYAT"), QStringLiteral("BFiyat"), kAmountFormat, 90),
+        GridColumn::number(QStringLiteral("BFIYAT"), QStringLiteral("BFiyat"), AmountFormat(), 90),
         GridColumn::number(QStringLiteral("SATIRIND"), QStringLiteral("Ind%"), QString(), 50),
         GridColumn::number(QStringLiteral("SATIRIND2"), QStringLiteral("Ind2%"), QString(), 50),
         GridColumn::text(QStringLiteral("FBIRIM"), QStringLiteral("FBIRIM"), 60),
         GridColumn::number(QStringLiteral("FADET"), QStringLiteral("FADET"), QString(), 55),
         GridColumn::text(QStringLiteral("HESAPID"), QStringLiteral("HESAPID"), 60),
         GridColumn::number(QStringLiteral("KDV"), QStringLiteral("KDV"), QString(), 45),
-        GridColumn::number(QStringLiteral("FBFIYAT"), QStringLiteral("FBFIYAT"), kAmountFormat, 80),
-        GridColumn::number(QStringLiteral("ARATOPLAM"), QStringLiteral("Ara Toplam"), kAmountFormat,
-                           95),
-        GridColumn::number(QStringLiteral("NFIYAT"), QStringLiteral("NFIYAT"), kAmountFormat, 85),
-        GridColumn::number(QStringLiteral("TOPLAM"), QStringLiteral("TOPLAM"), kAmountFormat, 95),
+        GridColumn::number(QStringLiteral("FBFIYAT"), QStringLiteral("FBFIYAT"), AmountFormat(),
+                           80),
+        GridColumn::number(QStringLiteral("ARATOPLAM"), QStringLiteral("Ara Toplam"),
+                           AmountFormat(), 95),
+        GridColumn::number(QStringLiteral("NFIYAT"), QStringLiteral("NFIYAT"), AmountFormat(), 85),
+        GridColumn::number(QStringLiteral("TOPLAM"), QStringLiteral("TOPLAM"), AmountFormat(), 95),
         GridColumn::text(QStringLiteral("FATISLID"), QStringLiteral("FATISLID")).hidden(),
         GridColumn::text(QStringLiteral("FATID"), QStringLiteral("FATID")).hidden(),
         GridColumn::text(QStringLiteral("STOKID"), QStringLiteral("STOKID")).hidden(),
@@ -181,7 +180,7 @@ void TFDTFatura::installRules()
                                                          : QVariant();
         m_totalsInput.clear();
         if (tDBG->isActive() && !tDBG->isEmpty()) {
-            for (const char *field : kTotalsInput)
+            for (const char *field : kInvoiceTotalsInput)
                 m_totalsInput.append(tDBG->value(QLatin1String(field)));
         }
         runGuarded([this] {
@@ -213,12 +212,12 @@ double TFDTFatura::FrYTL(double x) const
 
 void TFDTFatura::FaturaToplamBul()
 {
-    if (!tDBG->isActive() || (tDBG->isEmpty() && !editing(*tDBG)))
+    if (!tDBG->isActive() || (tDBG->isEmpty() && !invoiceEditing(*tDBG)))
         return;
     const InvoiceTotals totals = ::FaturaToplamBul(
         InvoiceHeaderOf(*tDBG), InvoiceLinesOf(*tFatIsl, CurrentLine::Stored), fiveDecimals());
     {
-        Applying applying(m_applying);
+        InvoiceApplying applying(m_applying);
         ApplyInvoiceTotals(*tDBG, totals);
     }
     showVatSummary();
@@ -242,16 +241,16 @@ void TFDTFatura::refuseNegative(CurrentLine current)
 
 void TFDTFatura::headerChanged()
 {
-    if (m_applying || !editing(*tDBG))
+    if (m_applying || !invoiceEditing(*tDBG))
         return;
-    Applying applying(m_applying);
+    InvoiceApplying applying(m_applying);
     const QVariant account = tDBG->value(QStringLiteral("CARIID"));
     if (account != m_account) {
         m_account = account;
         CopyInvoiceAccount(*tDBG, connection(), ProgramDate());
     }
     QVariantList input;
-    for (const char *field : kTotalsInput)
+    for (const char *field : kInvoiceTotalsInput)
         input.append(tDBG->value(QLatin1String(field)));
     if (input == m_totalsInput)
         return;
@@ -268,7 +267,8 @@ void TFDTFatura::AKaydetExecute()
     RDBD->commitOpenEditor();
     dsDBG->updateRecord();
     // An invoice written elsewhere (the contract's sale invoice) gets its totals when saved.
-    if (tDBG->isActive() && !tDBG->isEmpty() && !editing(*tDBG) && !tFatIsl->hasUnsentChanges())
+    if (tDBG->isActive() && !tDBG->isEmpty() && !invoiceEditing(*tDBG)
+        && !tFatIsl->hasUnsentChanges())
         FaturaToplamBul();
     TFStdDev::AKaydetExecute();
 }
@@ -372,7 +372,7 @@ void TFDTFatura::showVatSummary()
     if (PCAlt->currentWidget() != TSKDV)
         return;
     GKDV->setRowCount(0);
-    if (!tDBG->isActive() || (tDBG->isEmpty() && !editing(*tDBG)))
+    if (!tDBG->isActive() || (tDBG->isEmpty() && !invoiceEditing(*tDBG)))
         return;
     const QList<VatSummaryRow> rows = InvoiceVatSummary(
         InvoiceHeaderOf(*tDBG), InvoiceLinesOf(*tFatIsl, CurrentLine::Stored), fiveDecimals());

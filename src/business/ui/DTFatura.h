@@ -50,6 +50,9 @@ public:
     // would be negative.
     void FaturaToplamBul();
 
+    // Amounts on this form: "###,###.##".
+    static QString AmountFormat() { return QStringLiteral("###,###.##"); }
+
     void OdemeEkleExecute();
     void OdemeSilExecute();
     void OdemeYenileExecute();

@@ -15,17 +15,17 @@
 
 namespace {
 
-const QString kAmountFormat = QStringLiteral("###,###.##");
-const QString kRateFormat = QStringLiteral("0.##");
-const QStringList kRateChoices{QStringLiteral("5"),  QStringLiteral("10"), QStringLiteral("15"),
-                               QStringLiteral("20"), QStringLiteral("25"), QStringLiteral("50")};
+const QString kInvoiceRateFormat = QStringLiteral("0.##");
+const QStringList kInvoiceRateChoices{QStringLiteral("5"),  QStringLiteral("10"),
+                                      QStringLiteral("15"), QStringLiteral("20"),
+                                      QStringLiteral("25"), QStringLiteral("50")};
 
-std::shared_ptr<LookupList> listOf(const QString &sql, const QString &key, const QString &text)
+std::shared_ptr<LookupList> invoiceList(const QString &sql, const QString &key, const QString &text)
 {
     return std::make_shared<LookupList>(sql, key, text);
 }
 
-QWidget *page(QTabWidget *tabs, const QString &name, const QString &caption)
+QWidget *invoiceTab(QTabWidget *tabs, const QString &name, const QString &caption)
 {
     auto *w = new QWidget(tabs);
     w->setObjectName(name);
@@ -34,7 +34,7 @@ QWidget *page(QTabWidget *tabs, const QString &name, const QString &caption)
 }
 
 // A value the form computes: shown, never typed.
-template <typename Editor> Editor *computed(Editor *editor)
+template <typename Editor> Editor *computedField(Editor *editor)
 {
     editor->setEnabled(false);
     editor->setFocusPolicy(Qt::NoFocus);
@@ -42,7 +42,7 @@ template <typename Editor> Editor *computed(Editor *editor)
     return editor;
 }
 
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
+QPushButton *paymentButton(const QString &name, const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -59,9 +59,9 @@ void TFDTFatura::buildRecordPage()
     RecordGroup top(this, Panel3, QString(), QStringLiteral("GBFatura"), 3);
     top.add(QStringLiteral("&Firma"),
             {top.lookup(QStringLiteral("CARIUNVANI"), QStringLiteral("CARIID"),
-                        listOf(QStringLiteral("SELECT CARIID, UNVANI FROM KPM_CARI ORDER BY "
-                                              "UNVANI"),
-                               QStringLiteral("CARIID"), QStringLiteral("UNVANI")),
+                        invoiceList(QStringLiteral("SELECT CARIID, UNVANI FROM KPM_CARI ORDER BY "
+                                                   "UNVANI"),
+                                    QStringLiteral("CARIID"), QStringLiteral("UNVANI")),
                         QStringLiteral("Firma"))});
     top.add(QStringLiteral("Ünvan"), {top.text(QStringLiteral("UNVANI"))});
     top.add(QStringLiteral("Adres1"), {top.text(QStringLiteral("ADRES1"))});
@@ -78,11 +78,11 @@ void TFDTFatura::buildRecordPage()
     top.add(QStringLiteral("Vade"), {top.date(QStringLiteral("VADE"))});
     top.add(QStringLiteral("Sube"),
             {top.lookup(QStringLiteral("SUBEADI"), QStringLiteral("SUBEID"),
-                        listOf(QStringLiteral("SELECT SUBEID, SUBEADI FROM SUBELER ORDER BY "
-                                              "SUBEID"),
-                               QStringLiteral("SUBEID"), QStringLiteral("SUBEADI")),
+                        invoiceList(QStringLiteral("SELECT SUBEID, SUBEADI FROM SUBELER ORDER BY "
+                                                   "SUBEID"),
+                                    QStringLiteral("SUBEID"), QStringLiteral("SUBEADI")),
                         QStringLiteral("Sube"))});
-    auto *id = computed(
+    auto *id = computedField(
         top.number(QStringLiteral("FATID"), QStringLiteral("Fat.ID"), QStringLiteral("0")));
     top.add(QStringLiteral("Fat.ID"),
             {id, top.check(QStringLiteral("Iptal Edildi"), QStringLiteral("FIPTAL"))});
@@ -116,8 +116,8 @@ QWidget *TFDTFatura::buildTotalsPanel(QWidget *parent)
         {"Genel Toplam", "GTOPLAM"},
     };
     for (const auto &[label, field] : rows) {
-        auto *edit = computed(
-            totals.number(QLatin1String(field), QString::fromUtf8(label), kAmountFormat));
+        auto *edit = computedField(
+            totals.number(QLatin1String(field), QString::fromUtf8(label), AmountFormat()));
         edit->setMinimumWidth(130);
         totals.add(QString::fromUtf8(label), {edit});
     }
@@ -132,11 +132,11 @@ void TFDTFatura::buildTabs(QWidget *parent)
     PCAlt = new QTabWidget(parent);
     PCAlt->setObjectName(QStringLiteral("PCAlt"));
     PCAlt->setFocusPolicy(Qt::NoFocus);
-    TSEkBilgiler = page(PCAlt, QStringLiteral("TSEkBilgiler"), QStringLiteral("Ek Bilgiler"));
-    TSOdeme = page(PCAlt, QStringLiteral("TSOdeme"), QStringLiteral("Ödeme Sekli"));
-    TSIndirim = page(PCAlt, QStringLiteral("TSIndirim"), QStringLiteral("Ind. ve Ekler"));
-    TSKDV = page(PCAlt, QStringLiteral("TSKDV"), QStringLiteral("KDV ve Kom"));
-    TSAciklama = page(PCAlt, QStringLiteral("TSAciklama"), QStringLiteral("Açiklamalar"));
+    TSEkBilgiler = invoiceTab(PCAlt, QStringLiteral("TSEkBilgiler"), QStringLiteral("Ek Bilgiler"));
+    TSOdeme = invoiceTab(PCAlt, QStringLiteral("TSOdeme"), QStringLiteral("Ödeme Sekli"));
+    TSIndirim = invoiceTab(PCAlt, QStringLiteral("TSIndirim"), QStringLiteral("Ind. ve Ekler"));
+    TSKDV = invoiceTab(PCAlt, QStringLiteral("TSKDV"), QStringLiteral("KDV ve Kom"));
+    TSAciklama = invoiceTab(PCAlt, QStringLiteral("TSAciklama"), QStringLiteral("Açiklamalar"));
     buildExtraTab();
     buildPaymentsTab();
     buildDiscountsTab();
@@ -157,30 +157,33 @@ void TFDTFatura::buildExtraTab()
     layout->addWidget(grouping.box());
 
     RecordGroup currency(this, TSEkBilgiler, QStringLiteral("Döviz"), QStringLiteral("GBDoviz"));
-    currency.add(QStringLiteral("Döviz"),
-                 {currency.lookup(QStringLiteral("LDOVIZ"), QStringLiteral("DOVIZKODU"),
-                                  listOf(QStringLiteral("SELECT KODU FROM DOVIZ ORDER BY KODU"),
-                                         QStringLiteral("KODU"), QStringLiteral("KODU")),
-                                  QStringLiteral("Döviz"))});
+    currency.add(
+        QStringLiteral("Döviz"),
+        {currency.lookup(QStringLiteral("LDOVIZ"), QStringLiteral("DOVIZKODU"),
+                         invoiceList(QStringLiteral("SELECT KODU FROM DOVIZ ORDER BY KODU"),
+                                     QStringLiteral("KODU"), QStringLiteral("KODU")),
+                         QStringLiteral("Döviz"))});
     currency.add(QStringLiteral("Kuru"), {currency.number(QStringLiteral("DOVIZKURU"))});
     currency.add(QStringLiteral("Toplam"),
-                 {computed(currency.number(QStringLiteral("DGTOPLAM"), QStringLiteral("Toplam"),
-                                           kAmountFormat))});
+                 {computedField(currency.number(QStringLiteral("DGTOPLAM"),
+                                                QStringLiteral("Toplam"), AmountFormat()))});
     layout->addWidget(currency.box());
 
     RecordGroup sales(this, TSEkBilgiler, QStringLiteral("Satış Görevlisi"),
                       QStringLiteral("GBSatis"));
-    sales.add(QStringLiteral("Bayi"),
-              {sales.lookup(QStringLiteral("LBAYI"), QStringLiteral("BAYIID"),
-                            listOf(QStringLiteral("SELECT BAYIID, BAYI FROM BAYI ORDER BY BAYI"),
-                                   QStringLiteral("BAYIID"), QStringLiteral("BAYI")),
-                            QStringLiteral("Bayi"))});
-    sales.add(QStringLiteral("Satış Temsilcisi"),
-              {sales.lookup(QStringLiteral("SATIST"), QStringLiteral("SATISTID"),
-                            listOf(QStringLiteral("SELECT SATISID, SATIST FROM SATIST ORDER BY "
-                                                  "SATIST"),
-                                   QStringLiteral("SATISID"), QStringLiteral("SATIST")),
-                            QStringLiteral("Satış Temsilcisi"))});
+    sales.add(
+        QStringLiteral("Bayi"),
+        {sales.lookup(QStringLiteral("LBAYI"), QStringLiteral("BAYIID"),
+                      invoiceList(QStringLiteral("SELECT BAYIID, BAYI FROM BAYI ORDER BY BAYI"),
+                                  QStringLiteral("BAYIID"), QStringLiteral("BAYI")),
+                      QStringLiteral("Bayi"))});
+    sales.add(
+        QStringLiteral("Satış Temsilcisi"),
+        {sales.lookup(QStringLiteral("SATIST"), QStringLiteral("SATISTID"),
+                      invoiceList(QStringLiteral("SELECT SATISID, SATIST FROM SATIST ORDER BY "
+                                                 "SATIST"),
+                                  QStringLiteral("SATISID"), QStringLiteral("SATIST")),
+                      QStringLiteral("Satış Temsilcisi"))});
     layout->addWidget(sales.box());
 }
 
@@ -195,10 +198,10 @@ void TFDTFatura::buildPaymentsTab()
         GridColumn::date(QStringLiteral("TARIH"), QStringLiteral("Tarih")),
         GridColumn::text(QStringLiteral("EVRAKNO"), QStringLiteral("Evrak No"), 80),
         GridColumn::text(QStringLiteral("ISLTUR"), QStringLiteral("İşlem Türü"), 70),
-        GridColumn::number(QStringLiteral("BORC"), QStringLiteral("Borç"), kAmountFormat, 80),
-        GridColumn::number(QStringLiteral("ALACAK"), QStringLiteral("Alacak"), kAmountFormat, 80),
-        GridColumn::number(QStringLiteral("DBORC"), QStringLiteral("D.Borç"), kAmountFormat, 70),
-        GridColumn::number(QStringLiteral("DALACAK"), QStringLiteral("D Alacak"), kAmountFormat,
+        GridColumn::number(QStringLiteral("BORC"), QStringLiteral("Borç"), AmountFormat(), 80),
+        GridColumn::number(QStringLiteral("ALACAK"), QStringLiteral("Alacak"), AmountFormat(), 80),
+        GridColumn::number(QStringLiteral("DBORC"), QStringLiteral("D.Borç"), AmountFormat(), 70),
+        GridColumn::number(QStringLiteral("DALACAK"), QStringLiteral("D Alacak"), AmountFormat(),
                            70),
         GridColumn::text(QStringLiteral("DOVIZ"), QStringLiteral("Döviz"), 45),
         GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 200),
@@ -207,11 +210,13 @@ void TFDTFatura::buildPaymentsTab()
     layout->addWidget(GOdeme, 1);
 
     auto *side = new QVBoxLayout;
-    BtnOdemeEkle = button(QStringLiteral("BtnOdemeEkle"), QStringLiteral("&Ödeme Ekle"), TSOdeme);
-    BtnOdemeSil = button(QStringLiteral("BtnOdemeSil"), QStringLiteral(" Ödeme Sil"), TSOdeme);
+    BtnOdemeEkle
+        = paymentButton(QStringLiteral("BtnOdemeEkle"), QStringLiteral("&Ödeme Ekle"), TSOdeme);
+    BtnOdemeSil
+        = paymentButton(QStringLiteral("BtnOdemeSil"), QStringLiteral(" Ödeme Sil"), TSOdeme);
     BtnOdemeSil->setToolTip(QStringLiteral("Seçili kaydi siler"));
     BtnOdemeYenile
-        = button(QStringLiteral("BtnOdemeYenile"), QStringLiteral("&Ödeme Yenile"), TSOdeme);
+        = paymentButton(QStringLiteral("BtnOdemeYenile"), QStringLiteral("&Ödeme Yenile"), TSOdeme);
     for (QPushButton *b : {BtnOdemeEkle, BtnOdemeSil, BtnOdemeYenile})
         side->addWidget(b);
     side->addSpacing(8);
@@ -248,13 +253,15 @@ void TFDTFatura::buildDiscountsTab()
     const auto byAmount = [](RecordGroup &group, const QString &label, const char *amount,
                              const char *rate) {
         group.add(label, {group.money(QLatin1String(amount), RecordGroup::CaptionOfLabel(label)),
-                          computed(group.number(QLatin1String(rate), QString(), kRateFormat))});
+                          computedField(
+                              group.number(QLatin1String(rate), QString(), kInvoiceRateFormat))});
     };
     const auto byRate = [](RecordGroup &group, const QString &label, const char *rate,
                            const char *amount) {
-        group.add(label, {group.combo(QLatin1String(rate), kRateChoices, false,
-                                      RecordGroup::CaptionOfLabel(label)),
-                          computed(group.number(QLatin1String(amount), QString(), kAmountFormat))});
+        group.add(label,
+                  {group.combo(QLatin1String(rate), kInvoiceRateChoices, false,
+                               RecordGroup::CaptionOfLabel(label)),
+                   computedField(group.number(QLatin1String(amount), QString(), AmountFormat()))});
     };
     byAmount(discounts, QStringLiteral("-1. Ind"), "IND1", "INDORAN1");
     byRate(discounts, QStringLiteral("-2. Ind %"), "INDORAN2", "IND2");
