@@ -3,6 +3,7 @@
 #include "business/ui/RecordGroup.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -256,13 +257,14 @@ void TFDTFatura::buildDiscountsTab()
                           computedField(
                               group.number(QLatin1String(rate), QString(), kInvoiceRateFormat))});
     };
-    const auto byRate = [](RecordGroup &group, const QString &label, const char *rate,
-                           const char *amount) {
-        group.add(label,
-                  {group.combo(QLatin1String(rate), kInvoiceRateChoices, false,
-                               RecordGroup::CaptionOfLabel(label)),
-                   computedField(group.number(QLatin1String(amount), QString(), AmountFormat()))});
-    };
+    const auto byRate
+        = [](RecordGroup &group, const QString &label, const char *rate, const char *amount) {
+              QComboBox *choice = group.combo(QLatin1String(rate), kInvoiceRateChoices, false,
+                                              RecordGroup::CaptionOfLabel(label));
+              choice->setMaximumWidth(110);
+              group.add(label, {choice, computedField(group.number(QLatin1String(amount), QString(),
+                                                                   AmountFormat()))});
+          };
     byAmount(discounts, QStringLiteral("-1. Ind"), "IND1", "INDORAN1");
     byRate(discounts, QStringLiteral("-2. Ind %"), "INDORAN2", "IND2");
     byAmount(discounts, QStringLiteral("-3. Ind"), "IND3", "INDORAN3");
