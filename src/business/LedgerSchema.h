@@ -27,7 +27,7 @@
 //     index in that order, so a block of a long statement is read without sorting the rest.
 // On SQL Server the view belongs to the front-office database and is left as it is there.
 inline const QString StatementView = QStringLiteral("QKPM_CARIISLEM");
-inline const QString StatementViewVersion = QStringLiteral("2");
+inline const QString StatementViewVersion = QStringLiteral("3");
 QString StatementViewBody(const SqlDialect &dialect);
 // The statement's order and the columns that name a row.
 inline const QString StatementOrder = QStringLiteral("TARIH, KAYITID, YON");

@@ -62,7 +62,35 @@ protected:
              {id, QStringLiteral("F%1").arg(id), account, date, total});
     }
 
+    // The database refuses, with `message`, each `event` ("INSERT" or "DELETE") of a CARIISL
+    // row for which `condition` (on NEW or OLD) holds; refuseMovements({}) ends that.
+    void refuseMovements(const QString &event, const QString &condition = QStringLiteral("1 = 1"),
+                         const QString &message = QStringLiteral("hareket reddedildi"))
+    {
+        const bool sqlite = backend() == DatabaseBackend::SQLite;
+        if (!m_refused.isEmpty())
+            exec(sqlite ? QStringLiteral("DROP TRIGGER REFUSE_MOVEMENT")
+                        : QStringLiteral("DROP TRIGGER REFUSE_MOVEMENT ON CARIISL"));
+        m_refused = event;
+        if (event.isEmpty())
+            return;
+        if (sqlite) {
+            exec(QStringLiteral("CREATE TRIGGER REFUSE_MOVEMENT BEFORE %1 ON CARIISL WHEN %2 "
+                                "BEGIN SELECT RAISE(ABORT, '%3'); END")
+                     .arg(event, condition, message));
+            return;
+        }
+        exec(QStringLiteral("CREATE OR REPLACE FUNCTION REFUSE_MOVEMENT() RETURNS TRIGGER "
+                            "LANGUAGE plpgsql AS $$ BEGIN IF %1 THEN RAISE EXCEPTION '%2'; END "
+                            "IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$")
+                 .arg(condition, message));
+        exec(QStringLiteral("CREATE TRIGGER REFUSE_MOVEMENT BEFORE %1 ON CARIISL FOR EACH ROW "
+                            "EXECUTE FUNCTION REFUSE_MOVEMENT()")
+                 .arg(event));
+    }
+
     static inline const QDate kToday{2024, 5, 15};
+    QString m_refused;
     int m_member = 0;
     int m_cash = 0;
 };

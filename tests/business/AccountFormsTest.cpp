@@ -215,6 +215,28 @@ TEST_P(AccountWindowsTest, SelectedMovementsAreDeletedAllOrNone)
     EXPECT_EQ(count(QStringLiteral("CARIISL")), 1);
 }
 
+TEST_P(AccountWindowsTest, AMovementTheDatabaseRefusesKeepsTheOthersSelectedWithIt)
+{
+    addMovement(m_member, m_cash, day(0), 100, 0);
+    const int refused = addMovement(m_member, m_cash, day(0), 0, 30);
+    addMovement(m_member, m_cash, day(0), 5, 0);
+    refuseMovements(QStringLiteral("DELETE"), QStringLiteral("OLD.CARIISLID = %1").arg(refused),
+                    QStringLiteral("silinemez"));
+    auto form = statementOf(m_member);
+    ASSERT_EQ(form->tDBG->recordCount(), 3);
+    form->DBG->selectAll();
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    form->ASil->trigger();
+    EXPECT_EQ(m_prompts.questions.last(),
+              QStringLiteral("3 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+    ASSERT_EQ(m_prompts.errors.size(), 1);
+    EXPECT_TRUE(m_prompts.errors.first().contains(QStringLiteral("silinemez")))
+        << m_prompts.errors.first().toStdString();
+    EXPECT_EQ(count(QStringLiteral("CARIISL")), 3) << "the first row's delete is undone";
+    EXPECT_EQ(count(QStringLiteral("QKPM_CARIISLEM"), QStringLiteral("CARIID = ?"), {m_cash}), 3);
+    EXPECT_EQ(column(*form, "BAKIYE"), QList<double>({100, 70, 75}));
+}
+
 TEST_P(AccountWindowsTest, TheCardsAndTheMemberFormOpenTheAccountsStatement)
 {
     addMovement(m_member, m_cash, day(0), 0, 25);

@@ -208,27 +208,15 @@ TEST_P(LedgerTest, DetailsAreCheckedAndDeletedAllOrNone)
     // The second row is refused: none is deleted.
     const int refused
         = scalar(QStringLiteral("SELECT MIN(CARIISLID) FROM CARIISL WHERE BORC = 11")).toInt();
-    if (backend() == DatabaseBackend::SQLite) {
-        exec(QStringLiteral("CREATE TRIGGER NO_DELETE BEFORE DELETE ON CARIISL WHEN OLD.CARIISLID "
-                            "= %1 BEGIN SELECT RAISE(ABORT, 'silinemez'); END")
-                 .arg(refused));
-    } else {
-        exec(QStringLiteral("CREATE FUNCTION NO_DELETE() RETURNS TRIGGER LANGUAGE plpgsql AS "
-                            "$$ BEGIN IF OLD.CARIISLID = %1 THEN RAISE EXCEPTION 'silinemez'; "
-                            "END IF; RETURN OLD; END $$")
-                 .arg(refused));
-        exec(QStringLiteral("CREATE TRIGGER NO_DELETE BEFORE DELETE ON CARIISL FOR EACH ROW "
-                            "EXECUTE FUNCTION NO_DELETE()"));
-    }
+    refuseMovements(QStringLiteral("DELETE"), QStringLiteral("OLD.CARIISLID = %1").arg(refused),
+                    QStringLiteral("silinemez"));
     QString error;
     EXPECT_FALSE(DeleteDetails(movements, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("silinemez"))) << error.toStdString();
     EXPECT_EQ(count(QStringLiteral("CARIISL")), 3);
     EXPECT_FALSE(m_sdm->DeletingItems);
 
-    exec(backend() == DatabaseBackend::SQLite
-             ? QStringLiteral("DROP TRIGGER NO_DELETE")
-             : QStringLiteral("DROP TRIGGER NO_DELETE ON CARIISL"));
+    refuseMovements({});
     EXPECT_TRUE(DeleteDetailsSQL(movements, QStringLiteral("kullanılmaz"), &error));
     EXPECT_EQ(count(QStringLiteral("CARIISL")), 0);
     EXPECT_FALSE(DetailVar(movements));
@@ -261,7 +249,10 @@ TEST_P(LedgerTest, TheRunningBalanceFollowsTheStatementOrderWhateverWasRead)
     ASSERT_TRUE(cash->open());
     EXPECT_EQ(column(*cash, "BAKIYE"), QList<double>({-100, -70, -120}));
 
-    // Sorted by a header, each row keeps its balance; read again, the order comes back.
+    // Sorted by a header while one row is read, each row keeps its balance; read again, the
+    // order comes back.
+    ASSERT_TRUE(statement->CloseOpen());
+    ASSERT_EQ(statement->loadedRowCount(), 1);
     DataGrid grid;
     grid.setDataSet(statement.get());
     grid.setSortInMemory(true);

@@ -228,15 +228,7 @@ TEST_P(PaymentDialogTest, BadInputIsRefusedInTurkishAndKeptInTheDialog)
 
 TEST_P(PaymentDialogTest, ARefusedRowWritesNothingAndDrawsNoNumber)
 {
-    if (backend() == DatabaseBackend::SQLite) {
-        exec(QStringLiteral("CREATE TRIGGER NO_INSERT BEFORE INSERT ON CARIISL BEGIN SELECT "
-                            "RAISE(ABORT, 'hareket reddedildi'); END"));
-    } else {
-        exec(QStringLiteral("CREATE FUNCTION NO_INSERT() RETURNS TRIGGER LANGUAGE plpgsql AS $$ "
-                            "BEGIN RAISE EXCEPTION 'hareket reddedildi'; END $$"));
-        exec(QStringLiteral("CREATE TRIGGER NO_INSERT BEFORE INSERT ON CARIISL FOR EACH ROW "
-                            "EXECUTE FUNCTION NO_INSERT()"));
-    }
+    refuseMovements(QStringLiteral("INSERT"));
     auto d = dialog();
     fill(*d, QStringLiteral("99,90"));
     EXPECT_FALSE(save(*d));

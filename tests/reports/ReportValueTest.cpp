@@ -70,7 +70,7 @@ public:
     }
     int bandSource() const override { return -1; }
     bool isVariable(const QString &name) const override { return name == QLatin1String("Baslik"); }
-    int addAggregate(const AggregateSpec &) override { return 0; }
+    int addAggregate(const AggregateDefinition &) override { return 0; }
 };
 
 // Fields without a value (NULL), as a record with empty amounts has them.

@@ -2,6 +2,7 @@
 #include "support/DbFixture.h"
 #include "support/QtPrinters.h"
 
+#include "business/LedgerSchema.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportSession.h"
 
@@ -32,6 +33,8 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         ResetReportSession();
+        // The statement view, as the business module makes it at start-up.
+        CreateLedgerSchema();
         exec(QStringLiteral("INSERT INTO KPM_CARI (CARIID, KODU, TIP, UNVANI, ADRES1, SEHIR, TEL1, "
                             "GSM) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
              {501, QStringLiteral("U-1001"), QStringLiteral("CARI"), QStringLiteral("Ayşe Yılmaz"),

@@ -76,7 +76,7 @@ struct CompiledPage
 
 struct CompiledAggregate
 {
-    AggregateSpec spec;
+    AggregateDefinition definition;
     const CompiledBand *owner = nullptr;    // the band whose object shows it
     const CompiledBand *dataBand = nullptr; // the rows it counts
 };

@@ -25,9 +25,9 @@ public:
     {
         return m_report.variables.contains(name.toUpper());
     }
-    int addAggregate(const AggregateSpec &spec) override
+    int addAggregate(const AggregateDefinition &definition) override
     {
-        m_report.aggregates.push_back({spec, m_owner, nullptr});
+        m_report.aggregates.push_back({definition, m_owner, nullptr});
         return int(m_report.aggregates.size()) - 1;
     }
 
@@ -345,12 +345,12 @@ private:
         for (CompiledAggregate &aggregate : m_report.aggregates) {
             for (const CompiledBand &band : m_report.bands) {
                 if (IsDataBand(band.kind)
-                    && band.name.compare(aggregate.spec.band, Qt::CaseInsensitive) == 0)
+                    && band.name.compare(aggregate.definition.band, Qt::CaseInsensitive) == 0)
                     aggregate.dataBand = &band;
             }
             if (!aggregate.dataBand)
                 fail(QStringLiteral("Toplamın bandı \"%1\" bir veri bandı değil.")
-                         .arg(aggregate.spec.band));
+                         .arg(aggregate.definition.band));
         }
     }
 

@@ -290,30 +290,30 @@ private:
 
     NodePtr aggregate(AggregateKind kind)
     {
-        AggregateSpec spec;
-        spec.kind = kind;
+        AggregateDefinition definition;
+        definition.kind = kind;
         if (kind != AggregateKind::Count) {
-            spec.expr = expression();
-            if (!spec.expr)
+            definition.expr = expression();
+            if (!definition.expr)
                 return nullptr;
             if (!take(QLatin1Char(',')))
                 return fail(QStringLiteral("toplamın bandı bekleniyor"));
         }
-        spec.band = name();
-        if (spec.band.isEmpty())
+        definition.band = name();
+        if (definition.band.isEmpty())
             return fail(QStringLiteral("toplamın bandı bekleniyor"));
         if (take(QLatin1Char(','))) {
             skipBlanks();
             NodePtr flags = number();
             if (!flags)
                 return nullptr;
-            spec.flags = int(flags->constant.number.wholePart());
+            definition.flags = int(flags->constant.number.wholePart());
         }
         if (!take(QLatin1Char(')')))
             return fail(QStringLiteral("\")\" bekleniyor"));
         auto node = std::make_shared<ExprNode>();
         node->op = ExprNode::Op::Aggregate;
-        node->slot = m_scope.addAggregate(spec);
+        node->slot = m_scope.addAggregate(definition);
         return node;
     }
 

@@ -25,7 +25,7 @@ constexpr int AggregateRunningFlag = 2;
 
 struct ExprNode;
 
-struct AggregateSpec
+struct AggregateDefinition
 {
     AggregateKind kind = AggregateKind::Sum;
     std::shared_ptr<const ExprNode> expr; // null for COUNT
@@ -44,7 +44,7 @@ public:
     virtual int bandSource() const = 0;
     virtual bool isVariable(const QString &name) const = 0;
     // Keeps an aggregate of the band being compiled; its slot.
-    virtual int addAggregate(const AggregateSpec &spec) = 0;
+    virtual int addAggregate(const AggregateDefinition &definition) = 0;
     // Told of every field an expression reads.
     virtual void fieldUsed(int source, const QString &name) {}
 };

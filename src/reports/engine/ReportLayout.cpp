@@ -70,7 +70,7 @@ public:
         for (int i = 0; i < int(m_r.aggregates.size()); ++i) {
             const CompiledAggregate &aggregate = m_r.aggregates.at(i);
             m_accumulate[aggregate.dataBand].push_back(i);
-            if (!(aggregate.spec.flags & AggregateRunningFlag)
+            if (!(aggregate.definition.flags & AggregateRunningFlag)
                 && aggregate.owner != aggregate.dataBand)
                 m_reset[aggregate.owner].push_back(i);
         }
@@ -161,7 +161,7 @@ public:
     ReportValue aggregate(int slot) override
     {
         const AggregateValue &value = m_s.aggregates.at(slot);
-        switch (m_r.aggregates.at(slot).spec.kind) {
+        switch (m_r.aggregates.at(slot).definition.kind) {
         case AggregateKind::Sum:
             return ReportValue::ofNumber(value.sum);
         case AggregateKind::Count:
@@ -374,11 +374,11 @@ private:
         for (int slot : found.value()) {
             const CompiledAggregate &aggregate = m_r.aggregates.at(slot);
             AggregateValue &value = m_s.aggregates[slot];
-            if (aggregate.spec.kind == AggregateKind::Count) {
+            if (aggregate.definition.kind == AggregateKind::Count) {
                 ++value.count;
                 continue;
             }
-            const ReportValue term = EvaluateExpression(*aggregate.spec.expr, *this);
+            const ReportValue term = EvaluateExpression(*aggregate.definition.expr, *this);
             if (term.isNull())
                 continue;
             const Decimal number = term.toNumber();

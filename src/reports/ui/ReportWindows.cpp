@@ -117,8 +117,9 @@ QList<ListLayoutColumn> GridLayoutColumns(const DataGrid &grid)
             continue;
         const TField *field = dataSet->field(column);
         // The width the form gives the column; the one on screen when it gives none.
-        const GridColumn *spec = grid.gridModel() ? grid.gridModel()->columnSpec(column) : nullptr;
-        const int width = spec && spec->width > 0 ? spec->width : grid.columnWidth(column);
+        const GridColumn *layout
+            = grid.gridModel() ? grid.gridModel()->columnSpec(column) : nullptr;
+        const int width = layout && layout->width > 0 ? layout->width : grid.columnWidth(column);
         columns.append({field->name(), model->headerData(column, Qt::Horizontal).toString(), width,
                         field->kind()});
     }
