@@ -41,26 +41,26 @@ void setRowField(const TDDSet &ds, QVariantList &row, const char *name, const QV
         row[f->index()] = value;
 }
 
-InvoiceLine lineOfRow(const TDDSet &lines, const QVariantList &row)
+// A line from its values by field name.
+template <typename Value> InvoiceLine lineOf(Value value)
 {
     InvoiceLine line;
-    line.ADET = number(rowField(lines, row, "ADET"));
-    line.BFIYAT = number(rowField(lines, row, "BFIYAT"));
-    line.SATIRIND = number(rowField(lines, row, "SATIRIND"));
-    line.SATIRIND2 = number(rowField(lines, row, "SATIRIND2"));
-    line.KDV = number(rowField(lines, row, "KDV"));
+    line.ADET = number(value("ADET"));
+    line.BFIYAT = number(value("BFIYAT"));
+    line.SATIRIND = number(value("SATIRIND"));
+    line.SATIRIND2 = number(value("SATIRIND2"));
+    line.KDV = number(value("KDV"));
     return line;
+}
+
+InvoiceLine lineOfRow(const TDDSet &lines, const QVariantList &row)
+{
+    return lineOf([&](const char *field) { return rowField(lines, row, field); });
 }
 
 InvoiceLine typedLine(const TDDSet &lines)
 {
-    InvoiceLine line;
-    line.ADET = number(lines.value(QStringLiteral("ADET")));
-    line.BFIYAT = number(lines.value(QStringLiteral("BFIYAT")));
-    line.SATIRIND = number(lines.value(QStringLiteral("SATIRIND")));
-    line.SATIRIND2 = number(lines.value(QStringLiteral("SATIRIND2")));
-    line.KDV = number(lines.value(QStringLiteral("KDV")));
-    return line;
+    return lineOf([&](const char *field) { return lines.value(QLatin1String(field)); });
 }
 
 // TINDEK, NTOPLAM and DGTOPLAM from the stored amounts of a header row.

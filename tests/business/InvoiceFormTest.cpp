@@ -1,5 +1,6 @@
 #include "AccountFixture.h"
 
+#include "FocusKeys.h"
 #include "ModalDriver.h"
 
 #include "business/DataModule.h"
@@ -71,14 +72,6 @@ protected:
         return form;
     }
 
-    static void keys(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_TRUE(focus) << "nothing has the focus";
-            QTest::keyClick(focus, c.toLatin1());
-        }
-    }
     // Types into the cell of `field` on the current line, as a keyboard does.
     static void typeCell(TFDTFatura &form, const char *field, const QString &text)
     {
@@ -86,7 +79,7 @@ protected:
         ASSERT_GE(column, 0) << field;
         form.RDBD->setFocus();
         form.RDBD->setCurrentIndex(form.RDBD->model()->index(form.tFatIsl->currentRow(), column));
-        keys(text);
+        KeysToFocus(text);
         QWidget *focus = QApplication::focusWidget();
         ASSERT_TRUE(focus);
         QTest::keyClick(focus, Qt::Key_Return);
@@ -118,21 +111,6 @@ protected:
                           .arg(QLatin1String(field)),
                       {id})
             .toDouble();
-    }
-    void refuseLinesTitled(const QString &text)
-    {
-        if (m_sdm->DB->dialect().backend() == DatabaseBackend::PostgreSQL) {
-            exec(QStringLiteral("CREATE FUNCTION REFUSE_LINE() RETURNS trigger AS $$ BEGIN "
-                                "RAISE EXCEPTION 'satir reddedildi'; END $$ LANGUAGE plpgsql"));
-            exec(QStringLiteral("CREATE TRIGGER TR_REFUSE_LINE BEFORE INSERT ON FATISL FOR EACH "
-                                "ROW WHEN (NEW.ACIKLAMA = '%1') EXECUTE FUNCTION REFUSE_LINE()")
-                     .arg(text));
-        } else {
-            exec(QStringLiteral("CREATE TRIGGER TR_REFUSE_LINE BEFORE INSERT ON FATISL WHEN "
-                                "NEW.ACIKLAMA = '%1' BEGIN SELECT RAISE(ABORT, 'satir "
-                                "reddedildi'); END")
-                     .arg(text));
-        }
     }
     QString errors() const { return m_prompts.errors.join('\n'); }
 };
@@ -318,7 +296,8 @@ TEST_P(InvoiceFormTest, ALineThatWouldMakeTheTotalNegativeIsRefusedBeforeAnythin
 
 TEST_P(InvoiceFormTest, ARefusedLineInTheMiddleOfTheSaveLeavesNothingWritten)
 {
-    refuseLinesTitled(QStringLiteral("RED"));
+    refuseRows(QStringLiteral("FATISL"), QStringLiteral("INSERT"),
+               QStringLiteral("NEW.ACIKLAMA = 'RED'"), QStringLiteral("satir reddedildi"));
     auto form = newInvoice();
     const int id = form->tDBG->value(QStringLiteral("FATID")).toInt();
     typeLine(*form, QStringLiteral("Bir"), QStringLiteral("1"), QStringLiteral("10"), {}, {},
