@@ -426,6 +426,7 @@ TEST_P(InvoiceFormTest, PaymentsOfTheInvoiceAreTakenInTheDialogAndShownOnTheStat
     EXPECT_DOUBLE_EQ(form->tOdeme->value(QStringLiteral("ALACAK")).toDouble(), 100);
     EXPECT_EQ(form->LToplamOdeme->text(), QStringLiteral("100,00"));
     EXPECT_EQ(form->LKalanOdeme->text(), QStringLiteral("18,00"));
+    keepScreenshot(*form, QStringLiteral("fatura-odemeler"));
     // On the member's statement: the invoice and its payment.
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT SUM(BORC - ALACAK) FROM QKPM_CARIISLEM WHERE "
                                            "CARIID = ? AND FATCOUNTER = 7"),
