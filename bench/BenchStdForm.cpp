@@ -92,38 +92,26 @@ FormTimes measureForm(TVorlindDB &db)
 
 bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
-    const char *name = postgres ? "PostgreSQL" : "SQLite";
     FormTimes small, large;
-    for (const int rows : {10000, 1000000}) {
-        const QString database
-            = QStringLiteral("benchform_%1_%2").arg(QCoreApplication::applicationPid()).arg(rows);
-        FormTimes times;
-        {
-            TVorlindDB db(QStringLiteral("benchform-%1").arg(rows));
-            QString error = OpenBenchDatabase(db, postgres, server, folder, database);
-            if (error.isEmpty())
-                error = CreateBenchTable(db, rows);
-            if (!error.isEmpty()) {
-                std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
-                return false;
-            }
-            times = measureForm(db);
-            db.close();
-        }
-        if (postgres)
-            DropBenchDatabase(server, database);
-        std::printf("%-10s %9d   raw %7.3f ms   form first screen %8.3f ms (x%.1f raw)   "
-                    "with the row count %8.3f ms\n",
-                    name, rows, times.raw, times.firstScreen, times.firstScreen / times.raw,
-                    times.counted);
-        std::fflush(stdout);
-        (rows == 10000 ? small : large) = times;
-    }
-    std::printf("%-10s 1M / 10k:   raw x%.2f   form first screen x%.2f   with the row count "
-                "x%.2f\n\n",
-                name, large.raw / small.raw, large.firstScreen / small.firstScreen,
-                large.counted / small.counted);
-    return true;
+    const char *name = postgres ? "PostgreSQL" : "SQLite";
+    const bool ok = RunOnBenchSizes(
+        postgres, server, folder,
+        QStringLiteral("benchform_%1").arg(QCoreApplication::applicationPid()), CreateFormTables,
+        [&](const char *backend, TVorlindDB &db, int rows) {
+            const FormTimes times = measureForm(db);
+            std::printf("%-10s %9d   raw %7.3f ms   form first screen %8.3f ms (x%.1f raw)   "
+                        "with the row count %8.3f ms\n",
+                        backend, rows, times.raw, times.firstScreen, times.firstScreen / times.raw,
+                        times.counted);
+            std::fflush(stdout);
+            (rows == 10000 ? small : large) = times;
+        });
+    if (ok)
+        std::printf("%-10s 1M / 10k:   raw x%.2f   form first screen x%.2f   with the row count "
+                    "x%.2f\n\n",
+                    name, large.raw / small.raw, large.firstScreen / small.firstScreen,
+                    large.counted / small.counted);
+    return ok;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
+#include "core/schema/SchemaUpgrade.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -148,4 +149,44 @@ void ResetPeakMemory()
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
+}
+
+bool RunOnBenchSizes(
+    bool postgres, const QString &server, const QString &folder, const QString &name,
+    const std::function<QString(TVorlindDB &)> &prepare,
+    const std::function<void(const char *backend, TVorlindDB &, int rows)> &measure)
+{
+    for (const int rows : {10000, 1000000}) {
+        const bool made = RunOnBenchDatabase(
+            postgres, server, folder, name + QLatin1Char('_') + QString::number(rows),
+            [&](TVorlindDB &db) {
+                QString error = CreateBenchTable(db, rows);
+                if (error.isEmpty() && prepare)
+                    error = prepare(db);
+                return error;
+            },
+            [&](const char *backend, TVorlindDB &db) { measure(backend, db, rows); });
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+QString CreateFormTables(TVorlindDB &db)
+{
+    const SqlDialect &d = db.dialect();
+    const QList<ColumnDef> config{{QStringLiteral("CONFIGID"), ColumnType::Integer, 0, true, true},
+                                  {QStringLiteral("PROGNAME"), ColumnType::Text, 50},
+                                  {QStringLiteral("SECTIONSTR"), ColumnType::Text, 200},
+                                  {QStringLiteral("KEYNAME"), ColumnType::Text, 200},
+                                  {QStringLiteral("VALUESTR"), ColumnType::Text, 200}};
+    SqlQuery query(db);
+    for (const QString &sql :
+         d.createTableSql(QStringLiteral("CONFIG"), QStringLiteral("CONFIGID"), config)
+             + d.createTableSql(QStringLiteral("FORMLAR"), QStringLiteral("FORMADI"),
+                                FormTableColumns())) {
+        if (!query.exec(sql))
+            return query.failure().text;
+    }
+    return {};
 }

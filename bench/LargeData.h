@@ -43,3 +43,15 @@ double MillisecondsOf(const QElapsedTimer &timer);
 long MemoryKb(const QByteArray &key);
 // Starts the peak ("VmHWM:") again from the memory in use now.
 void ResetPeakMemory();
+
+// The two table sizes a list benchmark compares, to show whether a list's first screen grows
+// with its table: for 10 000 and then 1 000 000 rows, a run of RunOnBenchDatabase on the
+// database `name` + "_" + rows whose BENCH_LISTE holds that many rows, readied further by
+// `prepare` when given; `measure` takes the row count. False when a database could not be made.
+bool RunOnBenchSizes(
+    bool postgres, const QString &server, const QString &folder, const QString &name,
+    const std::function<QString(TVorlindDB &)> &prepare,
+    const std::function<void(const char *backend, TVorlindDB &, int rows)> &measure);
+// The tables a standard form reads as it opens: its settings (CONFIG) and its design row
+// (FORMLAR). Empty error text on success.
+QString CreateFormTables(TVorlindDB &db);

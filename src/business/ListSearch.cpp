@@ -35,20 +35,47 @@ QString SearchPattern(const QString &text)
     return folded.isEmpty() ? QString() : QLatin1Char('%') + folded + QLatin1Char('%');
 }
 
+namespace {
+
+// The expression folded in SQL as FoldForSearch folds a text.
+QString foldedExpression(const QString &expression)
+{
+    QString folded = expression;
+    for (const FoldedLetter &letter : kFoldedLetters) {
+        folded = QStringLiteral("REPLACE(%1, %2, %3)")
+                     .arg(folded, SqlDialect::stringLiteral(QString::fromUtf16(letter.from)),
+                          SqlDialect::stringLiteral(QString::fromUtf16(letter.to)));
+    }
+    return folded;
+}
+
+QString anyContains(const SqlDialect &dialect, const QStringList &expressions,
+                    const QString &placeholder)
+{
+    QStringList terms;
+    for (const QString &expression : expressions)
+        terms.append(dialect.caseInsensitiveLike(foldedExpression(expression), placeholder));
+    return QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
+}
+
+} // namespace
+
 QString SearchCondition(const SqlDialect &dialect, const QStringList &expressions,
                         const QString &parameter)
 {
-    QStringList terms;
-    for (const QString &expression : expressions) {
-        QString folded = expression;
-        for (const FoldedLetter &letter : kFoldedLetters) {
-            folded = QStringLiteral("REPLACE(%1, %2, %3)")
-                         .arg(folded, SqlDialect::stringLiteral(QString::fromUtf16(letter.from)),
-                              SqlDialect::stringLiteral(QString::fromUtf16(letter.to)));
-        }
-        terms.append(dialect.caseInsensitiveLike(folded, QLatin1Char(':') + parameter));
-    }
-    return QLatin1Char('(') + terms.join(QLatin1String(" OR ")) + QLatin1Char(')');
+    return anyContains(dialect, expressions, QLatin1Char(':') + parameter);
+}
+
+std::pair<QString, QVariantList> BoundSearch(const SqlDialect &dialect,
+                                             const QStringList &expressions, const QString &typed)
+{
+    const QString pattern = SearchPattern(typed);
+    if (pattern.isEmpty())
+        return {};
+    QVariantList binds;
+    for (qsizetype i = 0; i < expressions.size(); ++i)
+        binds.append(pattern);
+    return {anyContains(dialect, expressions, QStringLiteral("?")), binds};
 }
 
 QString FullNameExpression(const SqlDialect &dialect, const QString &first, const QString &last)

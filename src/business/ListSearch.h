@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <utility>
 
 class SqlDialect;
 
@@ -19,5 +22,9 @@ QString SearchPattern(const QString &text);
 // dialect's case-insensitive LIKE.
 QString SearchCondition(const SqlDialect &dialect, const QStringList &expressions,
                         const QString &parameter);
+// The same condition with a "?" for each expression, and the values to bind; empty for a blank
+// text.
+std::pair<QString, QVariantList> BoundSearch(const SqlDialect &dialect,
+                                             const QStringList &expressions, const QString &typed);
 // First name and surname as one text ("AD SOYAD"), a missing part empty.
 QString FullNameExpression(const SqlDialect &dialect, const QString &first, const QString &last);

@@ -1,5 +1,6 @@
 #include "business/DataModule.h"
 #include "business/ui/AccountForms.h"
+#include "business/ui/ContractForms.h"
 #include "business/ui/CurrencyCommands.h"
 #include "business/ui/InvoiceForms.h"
 #include "business/ui/MainWindow.h"
@@ -74,6 +75,7 @@ int main(int argc, char *argv[])
     RegisterTranslation();
     RegisterMemberForms();
     RegisterAccountForms();
+    RegisterContractForms();
     RegisterCurrencyCommands();
     RegisterUserCommands();
     RegisterInvoiceForms();

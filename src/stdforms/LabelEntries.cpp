@@ -38,3 +38,14 @@ bool StoreLabelText(const QString &formName, const QString &control, const QStri
     return RunSQL(QStringLiteral("UPDATE FORMLAR SET ETIKETLER = ? WHERE FORMADI = ?"),
                   {entries, formName});
 }
+
+QList<std::pair<QString, QString>> ParseLabelEntries(const QString &entries)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const QString &entry : entries.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            out.append({entry.left(equals).trimmed(), entry.mid(equals + 1)});
+    }
+    return out;
+}

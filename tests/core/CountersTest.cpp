@@ -1,9 +1,9 @@
 #include "DataSetFixture.h"
 
 #include "core/db/Counters.h"
+#include "support/AtOnce.h"
 
 #include <QSet>
-#include <QThread>
 
 #include <mutex>
 
@@ -52,32 +52,23 @@ TEST_P(CountersTest, FourConnectionsNeverDrawTheSameNumber)
     std::mutex lock;
     QList<int> numbers;
     QStringList errors;
-    QList<QThread *> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.append(QThread::create([&, t] {
-            TVorlindDB db(QStringLiteral("counter-%1").arg(t));
-            db.setParams(params);
-            QList<int> mine;
-            QStringList failures;
-            for (int i = 0; i < kDraws; ++i) {
-                const CounterDraw draw = DrawCounter(db, QStringLiteral("ORTAK"));
-                if (draw.ok)
-                    mine.append(draw.value);
-                else
-                    failures.append(draw.error);
-            }
-            db.close();
-            std::lock_guard<std::mutex> guard(lock);
-            numbers.append(mine);
-            errors.append(failures);
-        }));
-    }
-    for (QThread *thread : threads)
-        thread->start();
-    for (QThread *thread : threads) {
-        thread->wait();
-        delete thread;
-    }
+    RunAtOnce(kThreads, [&](int t) {
+        TVorlindDB db(QStringLiteral("counter-%1").arg(t));
+        db.setParams(params);
+        QList<int> mine;
+        QStringList failures;
+        for (int i = 0; i < kDraws; ++i) {
+            const CounterDraw draw = DrawCounter(db, QStringLiteral("ORTAK"));
+            if (draw.ok)
+                mine.append(draw.value);
+            else
+                failures.append(draw.error);
+        }
+        db.close();
+        std::lock_guard<std::mutex> guard(lock);
+        numbers.append(mine);
+        errors.append(failures);
+    });
     EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
     EXPECT_EQ(numbers.size(), kThreads * kDraws);
     const QSet<int> distinct(numbers.cbegin(), numbers.cend());

@@ -387,7 +387,6 @@ TEST_P(StdFormTest, ConfigurationTablesOpenBehindTheSystemPassword)
     WriteConfig(QStringLiteral("Deneme"), QStringLiteral("Anahtar"), QStringLiteral("1"));
     WriteConfig(QStringLiteral("Deneme"), QStringLiteral("Anahtar"), QStringLiteral("1"),
                 QStringLiteral("BaskaProgram"));
-    const int rows = count(QStringLiteral("CONFIG"), QStringLiteral("PROGNAME = ?"), {ProgramName});
 
     // A wrong password opens nothing.
     m_prompts.texts = {QStringLiteral("yanlis")};
@@ -403,6 +402,9 @@ TEST_P(StdFormTest, ConfigurationTablesOpenBehindTheSystemPassword)
         EXPECT_EQ(form->objectName(), QStringLiteral("FConfig"));
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Konfigürasyon Tablosu"));
         QAbstractItemModel *model = form->DBG->model();
+        // (opening the form reads its settings, whose defaults are written first)
+        const int rows
+            = count(QStringLiteral("CONFIG"), QStringLiteral("PROGNAME = ?"), {ProgramName});
         EXPECT_EQ(model->rowCount(), rows) << "only this program's rows";
         const int value = form->DBG->columnOf(QStringLiteral("VALUESTR"));
         EXPECT_EQ(model->headerData(value, Qt::Horizontal).toString(), QStringLiteral("Değeri"));

@@ -25,12 +25,12 @@ const QList<FieldRule> &memberRules()
     return rules;
 }
 
+// Accounts are many (one per member): their titles are read by key and searched on the server.
 std::shared_ptr<LookupList> accountList()
 {
-    return std::make_shared<LookupList>(
-        QStringLiteral("SELECT CARIID, UNVANI FROM KPM_CARI ORDER BY ")
-            + TurkishOrder(QStringLiteral("UNVANI")),
-        QStringLiteral("CARIID"), QStringLiteral("UNVANI"));
+    return LookupList::OnServer(QStringLiteral("KPM_CARI"), QStringLiteral("CARIID"),
+                                QStringLiteral("UNVANI"),
+                                FoldedLookupSearch(QStringLiteral("UNVANI")));
 }
 
 int idOf(const QVariant &value)
@@ -71,7 +71,7 @@ TFDTUye::TFDTUye(QWidget *parent)
     tDBG->afterPost.add([this](TDDSet &ds) {
         ds.RefreshRecord();
         const QVariant account = ds.value(QStringLiteral("CARIID"));
-        if (LCARI && !account.isNull() && LCARI->list()->rowOf(account) < 0)
+        if (LCARI && !account.isNull() && LCARI->list()->textOf(account).isEmpty())
             LCARI->reloadList();
     });
 }

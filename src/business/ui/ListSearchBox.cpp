@@ -66,3 +66,10 @@ QLineEdit *InstallListSearch(TFStdDev *form, const QStringList &expressions, con
                      [form, box] { box->setEnabled(!form->dsDBG->isEditing()); });
     return box;
 }
+
+LookupList::SearchFilter FoldedLookupSearch(const QString &column)
+{
+    return [column](const SqlDialect &dialect, const QString &typed) {
+        return BoundSearch(dialect, {column}, typed);
+    };
+}

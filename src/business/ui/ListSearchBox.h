@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stdforms/LookupList.h"
+
 #include <QStringList>
 
 class QLineEdit;
@@ -11,3 +13,7 @@ class TFStdDev;
 // the box is disabled while a record is being edited.
 // `hint` is the box's placeholder (what can be searched).
 QLineEdit *InstallListSearch(TFStdDev *form, const QStringList &expressions, const QString &hint);
+
+// How a lookup over a large table (LookupList::OnServer) finds rows: `column` contains the typed
+// text, folded as the list search folds it.
+LookupList::SearchFilter FoldedLookupSearch(const QString &column);

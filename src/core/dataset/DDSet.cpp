@@ -38,7 +38,8 @@ std::optional<QStringList> plainColumnList(const QString &columns)
 struct TDDSet::Composition
 {
     bool composed = false;
-    SelectSpec parts; // parameters replaced by "?"
+    SelectSpec unboundParts; // as composed, with named parameters
+    SelectSpec parts;        // parameters replaced by "?"
     QVariantList specBinds;
     QString sql;
     QVariantList binds;
@@ -188,6 +189,8 @@ bool TDDSet::open()
     }
     calculateRows(m_rows);
     ++m_openings;
+    m_openedSql = composition.sql;
+    m_openedBinds = composition.binds;
     m_state = State::Browse;
     m_current = m_rows.isEmpty() ? -1 : 0;
     m_bof = true;
@@ -206,40 +209,92 @@ bool TDDSet::prepareOpen(Composition *composition)
         m_linkedValue = masterValue();
         m_params.insert(masterLinkParam(), m_linkedValue);
     }
-    const SqlDialect &dialect = m_db->dialect();
-    SelectSpec parts;
-    if (!m_commandText.isEmpty() && !m_keptSpec) {
-        const BoundText bound = BindParameters(m_commandText, m_commandBinds, m_params);
-        composition->sql = bound.sql;
-        composition->binds = bound.binds;
-        return true;
+    if ((m_commandText.isEmpty() || m_keptSpec) && !eTop.isEmpty() && !IsRowLimitText(eTop)) {
+        setFailure(SqlErrorKind::Other,
+                   QStringLiteral("Satır sınırı (eTop) yalnız rakamlardan oluşmalı: ") + eTop);
+        return false;
     }
-    if (m_keptSpec) {
-        parts = *m_keptSpec;
-    } else {
-        if (!eTop.isEmpty() && !IsRowLimitText(eTop)) {
-            setFailure(SqlErrorKind::Other,
-                       QStringLiteral("Satır sınırı (eTop) yalnız rakamlardan oluşmalı: ") + eTop);
-            return false;
-        }
-        parts = buildSpec();
-        if (parts.from.isEmpty())
+    *composition = currentComposition(m_db->dialect(), false);
+    if (composition->composed && !m_keptSpec) {
+        if (composition->parts.from.isEmpty())
             Prompts().showPlain(objectName());
-        m_commandText = ComposeSelect(dialect, parts);
+        m_commandText = ComposeSelect(m_db->dialect(), composition->unboundParts);
         m_commandBinds.clear();
-        m_keptSpec = std::make_unique<SelectSpec>(parts);
+        m_keptSpec = std::make_unique<SelectSpec>(composition->unboundParts);
     }
-    composition->composed = true;
-    composition->parts = parts;
-    for (QString *part :
-         {&composition->parts.columns, &composition->parts.from, &composition->parts.conditions}) {
-        const BoundText bound = BindParameters(*part, {}, m_params);
-        *part = bound.sql;
-        composition->specBinds.append(bound.binds);
-    }
-    composition->sql = ComposeSelect(dialect, composition->parts);
-    composition->binds = composition->specBinds;
     return true;
+}
+
+TDDSet::Composition TDDSet::currentComposition(const SqlDialect &dialect, bool fresh) const
+{
+    QHash<QString, QVariant> params = m_params;
+    if (m_master)
+        params.insert(masterLinkParam(), masterValue());
+    Composition composition;
+    const bool fixedText = !m_commandText.isEmpty() && !m_keptSpec;
+    if (fixedText && !(fresh && !eNotClrCT && !eTableName.isEmpty())) {
+        const BoundText bound = BindParameters(m_commandText, m_commandBinds, params);
+        composition.sql = bound.sql;
+        composition.binds = bound.binds;
+        return composition;
+    }
+    composition.composed = true;
+    composition.unboundParts = m_keptSpec && !fresh ? *m_keptSpec : buildSpec();
+    composition.parts = composition.unboundParts;
+    for (QString *part :
+         {&composition.parts.columns, &composition.parts.from, &composition.parts.conditions}) {
+        const BoundText bound = BindParameters(*part, {}, params);
+        *part = bound.sql;
+        composition.specBinds.append(bound.binds);
+    }
+    composition.sql = ComposeSelect(dialect, composition.parts);
+    composition.binds = composition.specBinds;
+    return composition;
+}
+
+bool TDDSet::selectChanged() const
+{
+    if (!isActive() || !m_db)
+        return true;
+    const Composition now = currentComposition(m_db->dialect(), true);
+    return now.sql != m_openedSql || now.binds != m_openedBinds;
+}
+
+namespace {
+
+const QString kUserFilterPrefix = QStringLiteral("DDSET_FU");
+const QString kBranchFilterPrefix = QStringLiteral("DDSET_FS");
+
+} // namespace
+
+bool TDDSet::setBoundFilter(QString *property, const QString &prefix, const QString &condition,
+                            const QVariantList &binds)
+{
+    QHash<QString, QVariant> named;
+    const QString text = NamePositionalParameters(condition, prefix, binds, &named);
+    QHash<QString, QVariant> before;
+    for (auto it = m_params.begin(); it != m_params.end();) {
+        if (it.key().startsWith(prefix)) {
+            before.insert(it.key(), it.value());
+            it = m_params.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const bool changed = text != *property || named != before;
+    *property = text;
+    m_params.insert(named);
+    return changed;
+}
+
+bool TDDSet::setFilterUser(const QString &condition, const QVariantList &binds)
+{
+    return setBoundFilter(&eFilterUser, kUserFilterPrefix, condition, binds);
+}
+
+bool TDDSet::setFilterSube(const QString &condition, const QVariantList &binds)
+{
+    return setBoundFilter(&eFilterSube, kBranchFilterPrefix, condition, binds);
 }
 
 bool TDDSet::startReading(const Composition &composition)

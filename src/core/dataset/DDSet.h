@@ -97,6 +97,14 @@ public:
 
     // The SELECT the properties give, in the dialect's form (no connection needed).
     QString composeSelect(const SqlDialect &dialect) const;
+    // The user's condition (the list's filters) and the branch condition with their values
+    // bound: "?" placeholders in text order, values never written into the text. They are kept
+    // in eFilterUser / eFilterSube with named parameters. True when the text or a value changed.
+    bool setFilterUser(const QString &condition, const QVariantList &binds = {});
+    bool setFilterSube(const QString &condition, const QVariantList &binds = {});
+    // True when the SELECT the properties and parameters give now (its text or a bound value)
+    // is not the one the open rows were read with; always true while closed.
+    bool selectChanged() const;
 
     // Fields declared before opening (persistent fields): only these are read, each must be in
     // the result, and AlterTable adds those the table lacks.
@@ -237,6 +245,9 @@ public:
     DataSetHooks beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit;
     DataSetHooks beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
     DataSetErrorHooks onPostError, onDeleteError;
+    // A field of the record being edited took another value (the field's OnChange); a handler
+    // may set further fields, and a stop it raises reaches whoever set the value.
+    FieldChangeHooks onFieldChange;
     // After a save transaction rolled back and gave the data set back its rows and state.
     DataSetHooks afterRestore;
 
@@ -263,6 +274,11 @@ private:
 
     struct Composition;
     SelectSpec buildSpec() const;
+    // What an opening would run now, without changing the data set; `fresh` composes from the
+    // properties even when a composed text is kept.
+    Composition currentComposition(const SqlDialect &dialect, bool fresh) const;
+    bool setBoundFilter(QString *property, const QString &prefix, const QString &condition,
+                        const QVariantList &binds);
     bool prepareOpen(Composition *composition);
     bool startReading(const Composition &composition);
     bool bindFields();
@@ -304,6 +320,8 @@ private:
     QPointer<TVorlindDB> m_db; // the connection may end first
     QString m_commandText;
     QVariantList m_commandBinds;
+    QString m_openedSql; // the statement and values the open rows were read with
+    QVariantList m_openedBinds;
     std::unique_ptr<SelectSpec> m_keptSpec; // the composition behind a kept command text
     QHash<QString, QVariant> m_params;
     QStringList m_keyFields;

@@ -60,9 +60,12 @@ void TDDSet::setFieldValue(const TField &field, const QVariant &value)
     if (!ConvertFieldValue(value, field.kind(), &converted))
         throw EException(QStringLiteral("Geçersiz değer; Alan: %1, Değer: %2")
                              .arg(field.name(), value.toString()));
+    const bool changed = !SameFieldValue(m_editRow.at(field.m_index), converted, field.kind());
     m_editRow[field.m_index] = converted;
     m_modified = true;
     emit rowChanged(m_current);
+    if (changed)
+        onFieldChange.run(*this, const_cast<TField &>(field));
 }
 
 // Navigation ------------------------------------------------------------------------------

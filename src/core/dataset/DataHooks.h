@@ -7,6 +7,7 @@
 #include <utility>
 
 class TDDSet;
+class TField;
 struct SqlFailure;
 
 // The platform's silent abort: a handler throws it to stop an operation without a message.
@@ -47,3 +48,4 @@ private:
 
 using DataSetHooks = HookList<TDDSet &>;
 using DataSetErrorHooks = HookList<TDDSet &, const SqlFailure &>;
+using FieldChangeHooks = HookList<TDDSet &, TField &>;

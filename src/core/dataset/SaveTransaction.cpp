@@ -1,5 +1,8 @@
 #include "core/dataset/SaveTransaction.h"
 
+#include "core/Translate.h"
+#include "core/db/Statements.h"
+
 #include <algorithm>
 
 TSaveTransaction::TSaveTransaction(TVorlindDB &db)
@@ -139,4 +142,22 @@ bool TDDSet::restoreSnapshot(const Snapshot &snapshot)
     m_linkedValue = snapshot.linkedValue;
     emit resetDone();
     return true;
+}
+
+void RunSaveTransaction(TVorlindDB &db, const QList<TDDSet *> &dataSets,
+                        const std::function<void()> &work)
+{
+    TSaveTransaction save(db);
+    if (!save.ok())
+        throw EException(TranslateText(QStringLiteral("Veritabanı işlemi başlatılamadı")));
+    for (TDDSet *dataSet : dataSets)
+        save.enlist(*dataSet);
+    try {
+        work();
+        if (!save.commit())
+            throw EException(TranslateText(QStringLiteral("Kayıt tamamlanamadı (COMMIT)")));
+    } catch (...) {
+        save.rollback();
+        throw;
+    }
 }

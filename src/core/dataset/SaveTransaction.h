@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 #include <optional>
 
 // One user action that writes through several data sets (a record, its lines, further detail
@@ -55,3 +57,9 @@ private:
     QList<Member> m_members;
     bool m_finished = false;
 };
+
+// The pattern above as one call: `work` runs with `dataSets` enlisted and is committed when it
+// runs through; a stop it raises (or a failed begin or commit, as EException) rolls everything
+// back, gives the data sets back what they held, and reaches the caller.
+void RunSaveTransaction(TVorlindDB &db, const QList<TDDSet *> &dataSets,
+                        const std::function<void()> &work);

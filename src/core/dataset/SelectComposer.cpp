@@ -96,12 +96,15 @@ bool IsRowLimitText(const QString &text)
     return true;
 }
 
-BoundText BindParameters(const QString &sql, const QVariantList &positional,
-                         const QHash<QString, QVariant> &named)
+namespace {
+
+// Walks a statement and hands each "?" and each named parameter (":NAME", upper-cased) to
+// `parameter`, which returns the text that replaces it. Literals, quoted names, comments and
+// "::" casts are copied as they are.
+template <typename Replace> QString ReplaceParameters(const QString &sql, Replace parameter)
 {
-    BoundText out;
-    out.sql.reserve(sql.size());
-    qsizetype nextPositional = 0;
+    QString out;
+    out.reserve(sql.size());
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
@@ -120,10 +123,7 @@ BoundText BindParameters(const QString &sql, const QVariantList &positional,
         } else if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
             end = i + 2;
         } else if (c == QLatin1Char('?')) {
-            out.sql += c;
-            out.binds.append(nextPositional < positional.size() ? positional.at(nextPositional)
-                                                                : QVariant());
-            ++nextPositional;
+            out += parameter(QString(), out);
             ++i;
             continue;
         } else if (c == QLatin1Char(':') && i + 1 < n
@@ -132,16 +132,59 @@ BoundText BindParameters(const QString &sql, const QVariantList &positional,
             qsizetype j = i + 1;
             while (j < n && isNameChar(sql.at(j)))
                 ++j;
-            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
-            out.sql += QLatin1Char('?');
-            out.binds.append(named.value(name));
+            out += parameter(sql.mid(i + 1, j - i - 1).toUpper(), out);
             i = j;
             continue;
         }
-        out.sql += QStringView(sql).mid(i, end - i);
+        out += QStringView(sql).mid(i, end - i);
         i = end;
     }
     return out;
+}
+
+} // namespace
+
+BoundText BindParameters(const QString &sql, const QVariantList &positional,
+                         const QHash<QString, QVariant> &named)
+{
+    BoundText out;
+    qsizetype nextPositional = 0;
+    out.sql = ReplaceParameters(sql, [&](const QString &name, const QString &) {
+        if (name.isEmpty()) {
+            out.binds.append(nextPositional < positional.size() ? positional.at(nextPositional)
+                                                                : QVariant());
+            ++nextPositional;
+        } else {
+            out.binds.append(named.value(name));
+        }
+        return QStringLiteral("?");
+    });
+    return out;
+}
+
+QString NamePositionalParameters(const QString &sql, const QString &prefix,
+                                 const QVariantList &values, QHash<QString, QVariant> *named)
+{
+    qsizetype next = 0;
+    return ReplaceParameters(sql, [&](const QString &name, const QString &before) {
+        if (!name.isEmpty())
+            return QLatin1Char(':') + name;
+        const QString newName = prefix + QString::number(next + 1);
+        named->insert(newName, next < values.size() ? values.at(next) : QVariant());
+        ++next;
+        const bool glued = !before.isEmpty() && isNameChar(before.back());
+        return (glued ? QStringLiteral(" :") : QStringLiteral(":")) + newName;
+    });
+}
+
+void AppendBoundCondition(BoundText &list, const BoundText &piece)
+{
+    if (piece.sql.trimmed().isEmpty())
+        return;
+    if (!list.sql.isEmpty())
+        list.sql += QLatin1String(" AND ");
+    list.sql += QLatin1Char('(') + piece.sql + QLatin1Char(')');
+    list.binds += piece.binds;
 }
 
 std::optional<QList<OrderTerm>> ParseOrderList(const QString &order)

@@ -42,6 +42,13 @@ struct BoundText
 };
 BoundText BindParameters(const QString &sql, const QVariantList &positional,
                          const QHash<QString, QVariant> &named);
+// The statement with its "?" placeholders named prefix + 1, prefix + 2... (":F1"), their values
+// added to `named`; named parameters stay as they are.
+QString NamePositionalParameters(const QString &sql, const QString &prefix,
+                                 const QVariantList &values, QHash<QString, QVariant> *named);
+// Adds a bound condition to a list: " AND " between pieces, each piece in brackets, so that an
+// OR inside one piece never reaches beyond it. Blank pieces are left out.
+void AppendBoundCondition(BoundText &list, const BoundText &piece);
 
 // One column of an ORDER BY list.
 struct OrderTerm

@@ -7,26 +7,12 @@
 #include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 #include "currency/DailyRates.h"
+#include "stdforms/ui/DateBox.h"
 #include "stdforms/ui/FormOpeners.h"
-
-#include <QDateEdit>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 
 namespace {
 
 const QString RateFormat = QStringLiteral("###,###.####");
-
-QDateEdit *dateBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QDateEdit(ProgramDate(), parent);
-    box->setObjectName(name);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    box->setFixedWidth(120);
-    return box;
-}
 
 } // namespace
 
@@ -66,7 +52,7 @@ TFKurGir2::TFKurGir2(QWidget *parent)
     tDBG->onNewRecord.add([](TDDSet &ds) { ds.setValue(QStringLiteral("TARIH"), ProgramDate()); });
     tDBG->beforePost.add([this](TDDSet &ds) { refuseSecondRowOfDay(ds); });
 
-    buildDateBar();
+    setDateBarField(QStringLiteral("TARIH"));
     const struct
     {
         QAction **item;
@@ -92,49 +78,6 @@ TFKurGir2::TFKurGir2(QWidget *parent)
         addAction(item);
         *command.item = item;
     }
-}
-
-void TFKurGir2::buildDateBar()
-{
-    auto *layout = new QHBoxLayout(PStdT);
-    layout->setContentsMargins(8, 4, 8, 4);
-    auto *first = new QLabel(QStringLiteral("İlk Tarih : "), PStdT);
-    SDTP1 = dateBox(QStringLiteral("SDTP1"), PStdT);
-    first->setBuddy(SDTP1);
-    auto *last = new QLabel(QStringLiteral("Son Tarih : "), PStdT);
-    SDTP2 = dateBox(QStringLiteral("SDTP2"), PStdT);
-    last->setBuddy(SDTP2);
-    auto *filter = new QPushButton(QStringLiteral("Filitrele"), PStdT);
-    filter->setObjectName(QStringLiteral("dxbbFilter"));
-    filter->setAutoDefault(false);
-    layout->addWidget(first);
-    layout->addWidget(SDTP1);
-    layout->addSpacing(12);
-    layout->addWidget(last);
-    layout->addWidget(SDTP2);
-    layout->addSpacing(12);
-    layout->addWidget(filter);
-    layout->addStretch(1);
-    connect(SDTP1, &QDateEdit::dateChanged, this, [this](const QDate &date) {
-        if (date > SDTP2->date())
-            SDTP2->setDate(date);
-    });
-    connect(filter, &QPushButton::clicked, this, [this] { runGuarded([this] { Filitrele(); }); });
-    PStdT->show();
-}
-
-void TFKurGir2::Filitrele()
-{
-    tDBG->eFilterUser = QStringLiteral("TARIH >= :ILKTARIH AND TARIH < :SONTARIH");
-    tDBG->setParam(QStringLiteral("ILKTARIH"), SDTP1->date());
-    tDBG->setParam(QStringLiteral("SONTARIH"), SDTP2->date().addDays(1));
-    TFStdDev::Filitrele();
-}
-
-void TFKurGir2::PCChange()
-{
-    PStdT->setVisible(currentView() != 1);
-    TFStdDev::PCChange();
 }
 
 void TFKurGir2::refuseSecondRowOfDay(TDDSet &ds)

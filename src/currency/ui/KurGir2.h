@@ -2,10 +2,9 @@
 
 #include "stdforms/ui/StdDev.h"
 
-class QDateEdit;
-
-// "Gunluk Kur Girisi": the daily rates (DOVIZISL), newest first, with the date bar ("İlk
-// Tarih : " / "Son Tarih : ") that limits the list and names the day the commands work on:
+// "Gunluk Kur Girisi": the daily rates (DOVIZISL), newest first, with the standard form's date
+// bar on TARIH ("İlk Tarih : " / "Son Tarih : ") that limits the list and names the day the
+// commands work on:
 // F2 copies that day's rates to the working day, F3 imports rates from the Central Bank's page
 // (TFKurOku), F4 copies that day's rates to the day after. Copies keep the rows a currency
 // already has on the target day. A currency has one row per day: a second one is refused
@@ -16,8 +15,6 @@ class TFKurGir2 : public TFStdDev
 public:
     explicit TFKurGir2(QWidget *parent = nullptr);
 
-    QDateEdit *SDTP1;
-    QDateEdit *SDTP2;
     QAction *mnuBuguneKopyala;
     QAction *mnuMerkezBankasindanAl;
     QAction *mnuYarinaKopyala;
@@ -26,12 +23,7 @@ public:
     void KurlariMerkezBankasindanAl();
     void YarinaKopyala();
 
-    // The list of the days between the two dates.
-    void Filitrele() override;
-    void PCChange() override;
-
 private:
-    void buildDateBar();
     void copyRates(const QDate &from, const QDate &to);
     void refuseSecondRowOfDay(TDDSet &ds);
 };

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "stdforms/ui/FormML.h"
+#include "stdforms/ui/LCSecim.h"
 #include "stdforms/ui/Simple.h"
 
 class QButtonGroup;
-class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -31,24 +31,6 @@ public:
 };
 // Asks for the output kind; false when the user closed the dialog.
 bool AskOutputKind(QWidget *parent = nullptr);
-
-// "Liste": a check list the caller fills and reads; "Seçili Olanları &Aktar" closes with
-// Accepted, "&Kapat" with Rejected, "&Tümünü Seç" checks or clears every item.
-class TFLCSecim : public TFormML
-{
-    Q_OBJECT
-public:
-    explicit TFLCSecim(QWidget *parent = nullptr);
-
-    QLabel *LBaslik;
-    QListWidget *CLB;
-    QCheckBox *CBTumu;
-    QPushButton *BtnAktar;
-    QPushButton *BtnKapat;
-
-    void setItems(const QStringList &items, const QStringList &checked = {});
-    QStringList checkedItems() const;
-};
 
 // "Formu Seçiniz": the record print forms the caller lists in LB. "Seçili Olanı &Hazırla" closes
 // with 11, "&Vazgeç" with 10. "+" ("Yeni Rapor Ekle") opens the layout file named in LDosya for

@@ -9,9 +9,12 @@
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStringListModel>
 #include <QStyle>
+#include <QTimer>
 #include <QWidgetAction>
 
 // FieldLink ---------------------------------------------------------------------------------
@@ -291,17 +294,24 @@ TDBCheckBox::TDBCheckBox(const QString &caption, TDataSource *source, const QStr
         const bool on = value.metaType().id() == QMetaType::Bool
                             ? value.toBool()
                             : !value.isNull() && value.toInt() == m_checkedValue;
-        setChecked(on);
+        setChecked(on != m_inverted);
     };
-    connect(this, &QCheckBox::clicked, this, [this](bool on) {
+    connect(this, &QCheckBox::clicked, this, [this](bool ticked) {
         const TField *f = m_link->field();
         if (!f)
             return;
+        const bool on = ticked != m_inverted;
         const QVariant value
             = f->kind() == FieldKind::Boolean ? QVariant(on) : QVariant(on ? m_checkedValue : 0);
         if (!m_link->input(value))
             m_link->show(m_link->value());
     });
+}
+
+void TDBCheckBox::setInverted(bool inverted)
+{
+    m_inverted = inverted;
+    m_link->show(m_link->value());
 }
 
 // Memo ---------------------------------------------------------------------------------------
@@ -391,6 +401,14 @@ void TDBComboBox::keyPressEvent(QKeyEvent *event)
         QComboBox::keyPressEvent(event);
 }
 
+namespace {
+
+// Rows a server list offers for what was typed, and the pause after typing before it asks.
+constexpr int kSearchRows = 50;
+constexpr int kSearchDelayMs = 300;
+
+} // namespace
+
 TDBLookupCombo::TDBLookupCombo(TDataSource *source, const QString &keyField,
                                std::shared_ptr<LookupList> list, QWidget *parent)
     : QComboBox(parent)
@@ -400,17 +418,94 @@ TDBLookupCombo::TDBLookupCombo(TDataSource *source, const QString &keyField,
     setObjectName(keyField.toUpper());
     setEnabled(false);
     connect(m_link, &FieldLink::writableChanged, this, &QWidget::setEnabled);
+    if (m_list->isOnServer())
+        setUpServerSearch();
     m_link->show = [this](const QVariant &value) {
         m_showing = true;
-        if (count() == 0)
-            fill();
-        setCurrentIndex(m_list->rowOf(value));
+        if (m_list->isOnServer()) {
+            setCurrentIndex(m_list->rowOf(value));
+            setEditText(m_list->textOf(value));
+        } else {
+            if (count() == 0)
+                fill();
+            setCurrentIndex(m_list->rowOf(value));
+        }
         m_showing = false;
     };
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!m_showing && index >= 0)
             m_link->input(m_list->key(index));
     });
+}
+
+void TDBLookupCombo::setUpServerSearch()
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    lineEdit()->setPlaceholderText(QStringLiteral("Aramak için yazınız"));
+    m_found = new QStringListModel(this);
+    m_completer = new QCompleter(m_found, this);
+    m_completer->setObjectName(QStringLiteral("Bulunanlar"));
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    lineEdit()->setCompleter(m_completer);
+    m_searchDelay = new QTimer(this);
+    m_searchDelay->setSingleShot(true);
+    m_searchDelay->setInterval(kSearchDelayMs);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (m_link->isWritable())
+            m_searchDelay->start();
+    });
+    connect(m_searchDelay, &QTimer::timeout, this, &TDBLookupCombo::searchTyped);
+    connect(m_completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
+            [this](const QModelIndex &index) {
+                m_searchDelay->stop();
+                if (index.isValid())
+                    m_link->input(m_list->key(index.row()));
+                m_link->show(m_link->value());
+            });
+    // Text typed and not chosen is not a value: an emptied box clears the key, anything else
+    // shows the record's value again.
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        m_searchDelay->stop();
+        if (m_showing || (m_completer->popup() && m_completer->popup()->isVisible()))
+            return;
+        const QVariant value = m_link->value();
+        if (lineEdit()->text().trimmed().isEmpty() && !value.isNull() && m_link->isWritable())
+            m_link->input(QVariant());
+        m_link->show(m_link->value());
+    });
+}
+
+void TDBLookupCombo::searchTyped()
+{
+    const QString typed = lineEdit()->text();
+    if (typed.trimmed().isEmpty() || !m_list->search(typed, kSearchRows))
+        return;
+    fill();
+    m_showing = true;
+    setEditText(typed);
+    m_showing = false;
+    QStringList texts;
+    for (int row = 0; row < m_list->count(); ++row)
+        texts.append(m_list->text(row));
+    m_found->setStringList(texts);
+    m_completer->setCompletionPrefix(QString());
+    if (hasFocus() || lineEdit()->hasFocus())
+        m_completer->complete();
+}
+
+void TDBLookupCombo::showPopup()
+{
+    if (m_list->isOnServer()) {
+        // The rows the typed text finds; with the record's own text in the box, the first ones.
+        const QString typed = lineEdit()->text();
+        const bool ownText = typed == m_list->textOf(m_link->value());
+        m_list->search(ownText ? QString() : typed, kSearchRows);
+        fill();
+        m_link->show(m_link->value());
+    }
+    QComboBox::showPopup();
 }
 
 void TDBLookupCombo::fill()

@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 
+class QCompleter;
+class QStringListModel;
+class QTimer;
 class TField;
 
 // Binds one editor to one field of a data source: shows the current record's value, writes
@@ -132,10 +135,14 @@ public:
     TDBCheckBox(const QString &caption, TDataSource *source, const QString &field,
                 QWidget *parent = nullptr, int checkedValue = 1);
     FieldLink *link() const { return m_link; }
+    // A box labelled as a prohibition ("... Yapılamasın") over a field that allows: ticked
+    // stores 0 (not allowed), unticked stores checkedValue.
+    void setInverted(bool inverted);
 
 private:
     FieldLink *m_link;
     int m_checkedValue;
+    bool m_inverted = false;
 };
 
 // Long text.
@@ -170,6 +177,8 @@ private:
 };
 
 // A key field chosen by its text from a lookup list. Del clears the key; Down opens the list.
+// Over a server list (LookupList::OnServer) the box is typed into: a pause in typing searches
+// the server and offers the rows found; choosing one writes its key.
 class TDBLookupCombo : public QComboBox
 {
     Q_OBJECT
@@ -180,14 +189,24 @@ public:
     LookupList *list() const { return m_list.get(); }
     // Reads the list again (after rows were added elsewhere).
     void reloadList();
+    // Server lists: what offers the rows found for the typed text.
+    QCompleter *searchCompleter() const { return m_completer; }
+    // Server lists: searches the typed text now (otherwise after a pause in typing).
+    void searchTyped();
+
+    void showPopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void fill();
+    void setUpServerSearch();
 
     FieldLink *m_link;
     std::shared_ptr<LookupList> m_list;
     bool m_showing = false;
+    QStringListModel *m_found = nullptr;
+    QCompleter *m_completer = nullptr;
+    QTimer *m_searchDelay = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "stdforms/DisplayFormat.h"
 #include "stdforms/FieldInput.h"
 #include "stdforms/ui/DataGridModel.h"
+#include "stdforms/ui/GridFilterRow.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -104,8 +105,16 @@ public:
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)
     , m_footer(new DataGridFooter(this))
+    , m_header(new GridFilterHeader(this))
 {
     setObjectName(QStringLiteral("DBG"));
+    setHorizontalHeader(m_header);
+    connect(m_header, &GridFilterHeader::cellEdited, this, &DataGrid::filterChanged);
+    connect(m_header, &GridFilterHeader::leaveDown, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        if (!currentIndex().isValid() && m_model && m_model->rowCount() > 0)
+            setCurrentIndex(m_model->index(0, qMax(horizontalHeader()->logicalIndex(0), 0)));
+    });
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
@@ -347,11 +356,13 @@ void DataGrid::layoutColumns()
     QStringList fields;
     for (int c = 0; c < m_dataSet->fieldCount(); ++c)
         fields.append(m_dataSet->field(c)->name());
+    updateFilterCells();
     QHeaderView *header = horizontalHeader();
     if (fields == m_laidOutFields) {
         if (!m_headerState.isEmpty())
             header->restoreState(m_headerState);
         m_headerState.clear();
+        m_header->placeCells();
         return;
     }
     m_laidOutFields = fields;
@@ -362,7 +373,8 @@ void DataGrid::layoutColumns()
         const bool shown
             = declared.isEmpty() ? m_dataSet->field(c)->visible : columnDef && columnDef->visible;
         header->setSectionHidden(c, !shown);
-        if (!m_fitColumns)
+        // (a hidden column keeps the default width; measuring it reads its rows for nothing)
+        if (!m_fitColumns && shown)
             header->resizeSection(c, defaultWidth(c));
     }
     // Declared columns in their order, in front of the rest.
@@ -373,6 +385,219 @@ void DataGrid::layoutColumns()
             continue;
         header->moveSection(header->visualIndex(logical), visual++);
     }
+    applySavedLayout(fields);
+}
+
+// The saved order, widths and visibility over the declared layout: columns the layout does not
+// know (the form gained them) stay after the column they follow in the declared order.
+void DataGrid::applySavedLayout(const QStringList &fields)
+{
+    if (!m_savedLayout)
+        return;
+    QHeaderView *header = horizontalHeader();
+    QStringList declaredOrder;
+    for (int visual = 0; visual < header->count(); ++visual)
+        declaredOrder.append(fields.value(header->logicalIndex(visual)));
+    QStringList order;
+    for (const ColumnState &column : std::as_const(*m_savedLayout)) {
+        if (fields.contains(column.field) && !order.contains(column.field))
+            order.append(column.field);
+    }
+    for (qsizetype i = 0; i < declaredOrder.size(); ++i) {
+        const QString &field = declaredOrder.at(i);
+        if (order.contains(field))
+            continue;
+        qsizetype at = 0;
+        for (qsizetype j = i - 1; j >= 0; --j) {
+            const qsizetype before = order.indexOf(declaredOrder.at(j));
+            if (before >= 0) {
+                at = before + 1;
+                break;
+            }
+        }
+        order.insert(at, field);
+    }
+    for (qsizetype visual = 0; visual < order.size(); ++visual) {
+        const int logical = fields.indexOf(order.at(visual));
+        header->moveSection(header->visualIndex(logical), static_cast<int>(visual));
+    }
+    for (const ColumnState &column : std::as_const(*m_savedLayout)) {
+        const int logical = fields.indexOf(column.field);
+        if (logical < 0)
+            continue;
+        header->setSectionHidden(logical, !column.visible);
+        if (column.width > 0 && !m_fitColumns)
+            header->resizeSection(logical, column.width);
+    }
+}
+
+ColumnLayout DataGrid::columnLayout() const
+{
+    ColumnLayout layout;
+    if (!m_dataSet || !m_dataSet->isActive())
+        return m_savedLayout.value_or(ColumnLayout());
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || logical >= m_dataSet->fieldCount())
+            continue;
+        layout.append({m_dataSet->field(logical)->name(), header->sectionSize(logical),
+                       !header->isSectionHidden(logical)});
+    }
+    return layout;
+}
+
+void DataGrid::setColumnLayout(const ColumnLayout &layout)
+{
+    m_savedLayout = layout;
+    m_laidOutFields.clear();
+    m_headerState.clear();
+    layoutColumns();
+}
+
+void DataGrid::resetColumnLayout()
+{
+    m_savedLayout.reset();
+    m_laidOutFields.clear();
+    m_headerState.clear();
+    if (m_dataSet && m_dataSet->isActive()) {
+        // The header forgets what the user moved and hid before the declared layout is made.
+        QHeaderView *header = horizontalHeader();
+        for (int logical = 0; logical < header->count(); ++logical) {
+            header->moveSection(header->visualIndex(logical), logical);
+            header->setSectionHidden(logical, false);
+        }
+    }
+    layoutColumns();
+}
+
+// Filter row ----------------------------------------------------------------------------
+
+FilterColumn DataGrid::filterColumn(int column) const
+{
+    const TField *field = m_dataSet->field(column);
+    FilterColumn out;
+    out.field = field->name();
+    out.caption = m_model->headerData(column, Qt::Horizontal).toString();
+    switch (field->kind()) {
+    case FieldKind::SmallInt:
+    case FieldKind::Integer:
+    case FieldKind::AutoInc:
+    case FieldKind::LargeInt:
+        out.kind = FilterValueKind::Integer;
+        break;
+    case FieldKind::Float:
+    case FieldKind::Money:
+        out.kind = FilterValueKind::Number;
+        break;
+    case FieldKind::DateTime:
+        out.kind = FilterValueKind::Date;
+        break;
+    case FieldKind::Boolean:
+        out.kind = FilterValueKind::Switch;
+        break;
+    default:
+        out.kind = FilterValueKind::Text;
+        break;
+    }
+    if (const GridColumn *gridColumn = m_model->columnSpec(column)) {
+        if (gridColumn->kind == GridColumn::Kind::Check) {
+            out.kind = FilterValueKind::Switch;
+            out.checkedValue = gridColumn->checkedValue;
+        } else if (gridColumn->kind == GridColumn::Kind::Lookup && gridColumn->lookup
+                   && !gridColumn->lookup->selectText().isEmpty()) {
+            out.lookup
+                = FilterLookup{gridColumn->lookup->selectText(), gridColumn->lookup->keyField(),
+                               gridColumn->lookup->textField()};
+        }
+    }
+    return out;
+}
+
+void DataGrid::updateFilterCells()
+{
+    QStringList fields;
+    QList<bool> filterable;
+    for (int c = 0; c < m_dataSet->fieldCount(); ++c) {
+        const TField *field = m_dataSet->field(c);
+        fields.append(field->name());
+        filterable.append(!IsBlobKind(field->kind()) || field->kind() == FieldKind::Memo);
+    }
+    m_header->setCellFields(fields, filterable);
+}
+
+void DataGrid::setFilterRowVisible(bool visible)
+{
+    m_header->setFilterRowVisible(visible);
+}
+
+bool DataGrid::isFilterRowVisible() const
+{
+    return m_header->isFilterRowVisible();
+}
+
+QString DataGrid::filterText(const QString &field) const
+{
+    return m_header->cellText(field.toUpper());
+}
+
+void DataGrid::setFilterText(const QString &field, const QString &text)
+{
+    m_header->setCellText(field.toUpper(), text);
+}
+
+void DataGrid::clearFilter()
+{
+    const bool hadText = !filterCells().isEmpty();
+    m_header->clearCells();
+    if (hadText)
+        emit filterChanged();
+}
+
+void DataGrid::setFilterJoin(FilterNode::Join join)
+{
+    if (m_filterJoin == join)
+        return;
+    m_filterJoin = join;
+    emit filterChanged();
+}
+
+void DataGrid::setFilterNegated(bool negated)
+{
+    if (m_filterNegated == negated)
+        return;
+    m_filterNegated = negated;
+    emit filterChanged();
+}
+
+void DataGrid::setFilterActive(bool active)
+{
+    if (m_filterActive == active)
+        return;
+    m_filterActive = active;
+    emit filterChanged();
+}
+
+QList<FilterCell> DataGrid::filterCells() const
+{
+    QList<FilterCell> cells;
+    if (!m_model || !m_dataSet || !m_dataSet->isActive())
+        return cells;
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || logical >= m_dataSet->fieldCount())
+            continue;
+        const QString text = m_header->cellText(m_dataSet->field(logical)->name());
+        if (!text.isEmpty())
+            cells.append({filterColumn(logical), text});
+    }
+    return cells;
+}
+
+QWidget *DataGrid::filterCell(const QString &field) const
+{
+    return m_header->cellEditor(field.toUpper());
 }
 
 int DataGrid::lastVisibleColumn() const

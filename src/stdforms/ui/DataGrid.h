@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/dataset/DDSet.h"
+#include "stdforms/ColumnLayouts.h"
 #include "stdforms/GridColumn.h"
+#include "stdforms/GridFilter.h"
 
 #include <QColor>
 #include <QHash>
@@ -12,6 +14,7 @@
 
 class DataGridFooter;
 class DataGridModel;
+class GridFilterHeader;
 
 // The row font the settings ask for, from the window's font `base`: bold when ("Gorunum",
 // "Std Formda Koyu Yazi") or ("Sistem", "Ekranda Listeler Koyu Formatta Gorunsun") is on, and
@@ -24,6 +27,15 @@ QFont ConfiguredRowFont(const QFont &base);
 // focused row together, shows declared columns (captions, widths, formats, check boxes, looked
 // up texts), paints rows in the form's colours and, when asked, a footer of sums and counts
 // computed on the server over every row of the list.
+//
+// The filter row (shown on request) takes a condition per column; the grid keeps what was
+// typed, how the cells are joined (all, or any) and whether the whole is negated, and tells
+// filterChanged() when any of it changes. Whoever owns the list turns filterCells() into SQL
+// (GridFilter.h) and reads the list again: the grid never filters in memory.
+//
+// A column layout (order, widths, visibility) given with setColumnLayout() replaces the
+// declared one whenever the columns are laid out; resetColumnLayout() goes back to the
+// declared columns.
 class DataGrid : public QTableView
 {
     Q_OBJECT
@@ -84,6 +96,31 @@ public:
     bool isEditingCell() const { return state() == QAbstractItemView::EditingState; }
     void commitOpenEditor();
 
+    // The filter row
+    void setFilterRowVisible(bool visible);
+    bool isFilterRowVisible() const;
+    QString filterText(const QString &field) const;
+    // As if typed into the field's cell and left.
+    void setFilterText(const QString &field, const QString &text);
+    // Empties every cell (filterChanged follows when something was set).
+    void clearFilter();
+    FilterNode::Join filterJoin() const { return m_filterJoin; }
+    void setFilterJoin(FilterNode::Join join);
+    bool isFilterNegated() const { return m_filterNegated; }
+    void setFilterNegated(bool negated);
+    // Cells switched off keep their texts but ask for nothing.
+    bool isFilterActive() const { return m_filterActive; }
+    void setFilterActive(bool active);
+    // The cells with text, in the order the columns are shown, with what their columns hold.
+    QList<FilterCell> filterCells() const;
+    // The filter row's cell of a field (nullptr without one).
+    QWidget *filterCell(const QString &field) const;
+
+    // Column layouts
+    ColumnLayout columnLayout() const;
+    void setColumnLayout(const ColumnLayout &layout);
+    void resetColumnLayout();
+
     // Rows selected (sorted), the focused row when none is.
     QList<int> selectedRows() const;
     // Clears the selection and selects the focused row.
@@ -96,6 +133,8 @@ signals:
     // Enter in the last column.
     void lastColumnEnter();
     void currentRowChanged(int row);
+    // A filter cell, the join, the negation or the switch changed.
+    void filterChanged();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -112,9 +151,17 @@ private:
     void followDataSet();
     void unhook();
     int lastVisibleColumn() const;
+    void applySavedLayout(const QStringList &fields);
+    FilterColumn filterColumn(int column) const;
+    void updateFilterCells();
 
     QPointer<TDDSet> m_dataSet;
     DataGridModel *m_model = nullptr;
+    GridFilterHeader *m_header;
+    std::optional<ColumnLayout> m_savedLayout;
+    FilterNode::Join m_filterJoin = FilterNode::Join::And;
+    bool m_filterNegated = false;
+    bool m_filterActive = true;
     DataGridFooter *m_footer = nullptr;
     RowColorHook m_rowColor;
     QFont m_rowFont;

@@ -6,6 +6,13 @@
 #include "core/db/Statements.h"
 #include "stdforms/FieldInput.h"
 
+namespace {
+
+// Rows whose looked-up texts a server list reads at once (a screen and some).
+constexpr int kPrefetchRows = 100;
+
+} // namespace
+
 DataGridModel::DataGridModel(TDDSet *dataSet, QObject *parent)
     : QIdentityProxyModel(parent)
     , m_dataSet(dataSet)
@@ -107,7 +114,11 @@ QVariant DataGridModel::data(const QModelIndex &index, int role) const
         case GridColumn::Kind::Check:
             return {};
         case GridColumn::Kind::Lookup:
-            return columnDef->lookup ? columnDef->lookup->textOf(value) : QString();
+            if (!columnDef->lookup)
+                return QString();
+            if (!columnDef->lookup->knows(value))
+                prefetchTexts(*columnDef->lookup, index);
+            return columnDef->lookup->textOf(value);
         case GridColumn::Kind::Plain:
             if (!columnDef->displayFormat.isEmpty())
                 return m_formats.at(m_specOfColumn.at(index.column())).format(value);
@@ -222,6 +233,16 @@ bool DataGridModel::setData(const QModelIndex &index, const QVariant &value, int
         return false;
     }
     return writeCell(index, converted);
+}
+
+void DataGridModel::prefetchTexts(LookupList &lookup, const QModelIndex &index) const
+{
+    // The rows on screen ask one after another: their keys are read together.
+    QVariantList keys;
+    const int last = qMin(rowCount(), index.row() + kPrefetchRows);
+    for (int row = index.row(); row < last; ++row)
+        keys.append(QIdentityProxyModel::data(this->index(row, index.column()), Qt::EditRole));
+    lookup.prefetch(keys);
 }
 
 bool DataGridModel::writeCell(const QModelIndex &index, const QVariant &value)

@@ -65,6 +65,7 @@ private:
     void forget() const;
     void map() const;
     bool writeCell(const QModelIndex &index, const QVariant &value);
+    void prefetchTexts(LookupList &lookup, const QModelIndex &index) const;
 
     QPointer<TDDSet> m_dataSet;
     DataSetModel *m_source;

@@ -11,6 +11,7 @@
 #include "security/Rights.h"
 #include "stdforms/StdFormRules.h"
 #include "stdforms/ui/ConfigForm.h"
+#include "stdforms/ui/FormList.h"
 #include "stdforms/ui/FormRegistry.h"
 #include "stdforms/ui/FormTabs.h"
 #include "stdforms/ui/StdDev.h"
@@ -325,4 +326,5 @@ void RegisterStdFormClasses()
 {
     RegisterFormClass<TFStdDev>(QStringLiteral("TFStdDev"));
     RegisterFormClass<TFConfig>(QStringLiteral("TFConfig"));
+    RegisterFormClass<TFFormList>(QStringLiteral("TFFormList"));
 }

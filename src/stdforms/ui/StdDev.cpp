@@ -2,12 +2,15 @@
 
 #include "core/Prompts.h"
 #include "core/SDM.h"
+#include "core/Session.h"
 #include "core/Translate.h"
 #include "core/dataset/CatchStop.h"
 #include "core/dataset/TableFromFields.h"
 #include "core/db/Statements.h"
 #include "core/db/WaitCursor.h"
+#include "stdforms/ui/DateBox.h"
 #include "stdforms/ui/DialogLook.h"
+#include "stdforms/ui/GridFilterBox.h"
 #include "stdforms/ui/StdFormTools.h"
 
 #include <QApplication>
@@ -18,10 +21,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
@@ -186,13 +191,19 @@ void TFStdDev::buildViews()
     QVBoxLayout *gridLayout = column(cxStdGrid, 0, 0);
     DBG = new DataGrid(cxStdGrid);
     DBG->setDataSet(tDBG);
+    DBG->setFilterRowVisible(true);
     gridLayout->addWidget(DBG);
     panel2Layout->addWidget(cxStdGrid);
+    GFilterBox = new GridFilterBox(DBG, Panel2);
+    panel2Layout->addWidget(GFilterBox);
     panel1Layout->addWidget(Panel2, 1);
     TabG = new QTabBar(Panel1);
     TabG->setObjectName(QStringLiteral("TabG"));
     TabG->setShape(QTabBar::RoundedSouth);
+    TabG->setExpanding(false);
     TabG->hide();
+    connect(TabG, &QTabBar::currentChanged, this,
+            [this](int index) { runGuarded([this, index] { TabGChange(index); }); });
     panel1Layout->addWidget(TabG);
     GBAlt = new QGroupBox(Panel1);
     GBAlt->setObjectName(QStringLiteral("GBAlt"));
@@ -314,7 +325,23 @@ void TFStdDev::buildActions()
     bind(AKaydet, &TFStdDev::AKaydetExecute);
     bind(ADgeri, &TFStdDev::ADgeriExecute);
     bind(btnKaydetYeni, &TFStdDev::KaydetYeniExecute);
-    bind(AFilitre, &TFStdDev::Filitrele);
+    connect(AFilitre, &QAction::triggered, this, [this] {
+        runGuarded([this] {
+            // On the detail view the detail is read again.
+            if (currentView() == 2 && tDetay)
+                tDetay->CloseOpen();
+            else
+                Filitrele();
+        });
+    });
+    AGFilitre = action(QStringLiteral("AGFilitre"), QStringLiteral("Ek Filitre"),
+                       QStringLiteral("edit-find"));
+    AGFilitre->setCheckable(true);
+    AGFilitre->setToolTip(QStringLiteral("Süzgeç çubuğunu her zaman gösterir"));
+    connect(AGFilitre, &QAction::toggled, this,
+            [this](bool on) { GFilterBox->setAlwaysShown(on); });
+    connect(DBG, &DataGrid::filterChanged, this,
+            [this] { runGuarded([this] { GridFilterChanged(); }); });
     for (QAction *a : {AIlkKayit, AOnceki, ASonraki, ASonKayit}) {
         connect(a, &QAction::triggered, this, [this, a] {
             if (a->isEnabled())
@@ -342,7 +369,7 @@ void TFStdDev::buildActions()
     });
     // Actions whose windows belong to later parts of the program stay hidden until those
     // parts install them (StdFormTools.h).
-    for (QAction *a : {AYazdir, AListele, AFilitre, AKayitGecmisi, ADYazdir})
+    for (QAction *a : {AYazdir, AListele, AKayitGecmisi, ADYazdir})
         InstallStdFormTool(this, a);
     buildLanguageActions();
 }
@@ -398,13 +425,15 @@ void TFStdDev::buildBars()
         button->setPopupMode(QToolButton::InstantPopup);
     QAction *toolsGroup = BMBarSmlStd->addSeparator();
     BMBarSmlStd->addActions({AKaydet, btnKaydetYeni, Kapat});
+    buildDesignActions();
     AddStdFormToolsMenu(this, pMnuAraclar, araclar);
     // Groups whose actions are all hidden leave no empty separator behind.
     printGroup->setVisible(AYazdir->isVisible() || AListele->isVisible());
     toolsGroup->setVisible(araclar->isVisible());
 
+    buildBranchBox();
     PStdT = panel(QStringLiteral("PStdT"), this);
-    PStdT->hide();
+    buildDateBar();
 
     BMBarDBNav = new QToolBar(QStringLiteral("Gezgin"), this);
     BMBarDBNav->setObjectName(QStringLiteral("BMBarDBNav"));
@@ -420,6 +449,8 @@ void TFStdDev::buildBars()
     BMBarDBNav->addActions({ASonraki, ASonKayit});
     BMBarDBNav->addSeparator();
     BMBarDBNav->addActions({ADgeri, ARecSatirSil});
+    BMBarDBNav->addSeparator();
+    BMBarDBNav->addAction(AGFilitre);
 
     SBar = new QStatusBar(this);
     SBar->setObjectName(QStringLiteral("SBar"));
@@ -583,6 +614,10 @@ void TFStdDev::showEvent(QShowEvent *event)
 
 void TFStdDev::FormShow()
 {
+    ReadFormValues();
+    applyInitialDateRange();
+    fillTabs();
+    BESubeler->setText(BranchList);
     if (CTSG.isEmpty())
         CTSG = windowTitle();
     if (CTSR.isEmpty())
@@ -594,8 +629,10 @@ void TFStdDev::FormShow()
     ZorunluAlanlar = SplitMandatoryFields(ZorunluAlan);
     if (!tGrid->isActive() && (!tGrid->eTableName.isEmpty() || !tGrid->commandText().isEmpty())) {
         WaitCursor wait;
-        openList();
+        // A list that cannot be read is said; the form still opens.
+        runGuarded([this] { openList(); });
     }
+    restoreColumnLayouts();
     prunePages();
     Secildi = false;
     // Rights follow the designed caption, whatever language the form shows.
@@ -619,30 +656,6 @@ void TFStdDev::FormShow()
 void TFStdDev::openList()
 {
     Filitrele();
-}
-
-void TFStdDev::Filitrele()
-{
-    if (!tGrid->checkBrowseMode())
-        throw EException(QStringLiteral("Kayıt yapılamadı : ") + tGrid->lastError().text);
-    tGrid->close();
-    if (!tGrid->eNotClrCT && !tGrid->eTableName.isEmpty())
-        tGrid->setCommandText({});
-    if (tGrid->open())
-        return;
-    const SqlFailure failure = tGrid->lastError();
-    if (failure.kind == SqlErrorKind::LostConnection && tGrid->connection()) {
-        tGrid->connection()->close();
-        if (tGrid->open())
-            return;
-    }
-    const QString text
-        = TranslateText(
-              QStringLiteral("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?"))
-          + QLatin1Char('\r') + TranslateText(QStringLiteral("Hata Mesajı")) + QStringLiteral(" : ")
-          + tGrid->lastError().text + QLatin1Char(' ') + tGrid->objectName();
-    if (Prompts().askYesNoCancel(text) == UserPrompts::Answer::Yes)
-        CompleteTable(*tGrid);
 }
 
 void TFStdDev::prunePages()
@@ -689,6 +702,9 @@ void TFStdDev::showView(QWidget *page)
 void TFStdDev::PCChange()
 {
     const int view = currentView();
+    // The date bar belongs to the list and the detail.
+    PStdT->setVisible(TarihFiltresiAktif && view != 1);
+    AGFilitre->setVisible(view == 0);
     if (tDetay) {
         if (view == 2 && !tDetay->isActive())
             tDetay->open();

@@ -1,26 +1,33 @@
 #pragma once
 
 #include "core/dataset/DDSet.h"
+#include "stdforms/ColumnLayouts.h"
 #include "stdforms/DataSource.h"
 #include "stdforms/GridColumn.h"
 #include "stdforms/StdFormRules.h"
 #include "stdforms/ui/DataEditors.h"
 #include "stdforms/ui/DataGrid.h"
+#include "stdforms/ui/DateBox.h"
 #include "stdforms/ui/FormML.h"
 
 #include <QPointer>
 
 #include <functional>
 
+class GridFilterBox;
+struct FormDesign;
 class QFormLayout;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 
 // The standard data-entry form: a list view ("Liste", TSG) with the grid DBG over tDBG, a
 // record view ("Kayit", TSR) with the subclass's editors on Panel3, an optional detail view
@@ -50,6 +57,24 @@ class QToolBar;
 // without a word: leaving the record, closing, cancelling or moving to another record saves
 // them or asks first, and sorting RDBD keeps them. Deleting a selection of rows is one
 // transaction too: one refused row deletes none, and the message names it.
+//
+// The list is filtered on the server, never in memory. Filitrele composes, each piece in
+// brackets and every value bound: the grid's filter row (FGridFilter), the date bar, the
+// chosen filter tab, the subclass's own conditions, and apart from them the branches. A list
+// with no condition reads at most FormMaxKayitSayisi rows. A subclass, in its constructor:
+//   setDateBarField("TARIH", 2);       // the date bar on TARIH, this month to start with;
+//                                      // SDTP1->date() / SDTP2->date() are the range shown
+//   addDateBarWidget(onlyPlanned);     // its own switch beside the bar's filter button
+//   setFilterTabs("SUBEID", "&1 11:: Merkez\n&2 12:: Liman");  // or a statement listing values
+//   void addListConditions(BoundText &c) override   // its own conditions, values bound:
+//   { AppendBoundCondition(c, {"GERCEKLESTI = ?", {0}}); }
+// and calls Filitrele() when one of its own switches changes. branchBoxValue() is the branch
+// box's list (",01,03,"); the signed-in user's own branches hold whatever the box says.
+//
+// The design row (FORMLAR) is read when the form is first shown: what the subclass set in its
+// constructor (captions, date field, tabs, mandatory fields, size) is written into a new row
+// and then the row decides; a row changed in the design editor applies at the next opening.
+// Column layouts (order, widths, visibility) are restored from the user's layout file.
 class TFStdDev : public TFormML
 {
     Q_OBJECT
@@ -92,6 +117,12 @@ public:
     QWidget *PStdT;
     QToolBar *BMBarDBNav;
     QLabel *mnuRecInfo;
+    TDateBox *SDTP1;
+    TDateBox *SDTP2;
+    QPushButton *dxbbFilter;
+    QToolButton *dxbbTarih; // the date bar's ranges
+    QLineEdit *BESubeler;
+    GridFilterBox *GFilterBox;
     QMenu *pMnuAraclar;
     QMenu *PMnuListele;
     QStatusBar *SBar;
@@ -120,6 +151,15 @@ public:
     QAction *AKayitGecmisi;
     QAction *btnKaydetYeni;
     QAction *btnFormKapat;
+    QAction *AGFilitre;
+    // Design actions ("Araçlar")
+    QAction *AZorunlu;
+    QAction *AFormDizayn;
+    QAction *AFormSil;
+    QAction *AFormTasKaydet;
+    QAction *AFormTasAc;
+    QAction *AKolonTasSifirla;
+    QAction *btnFormBoyutlariniKaydet;
     // Language actions: the translation table of this form (Ctrl+Alt+L), and the form shown
     // again in English, Turkish, German or Russian (Ctrl+Alt+E, T, G, R).
     QAction *ADilTablo;
@@ -157,6 +197,20 @@ public:
     TDDSet *tGrid;
     TDDSet *tRec = nullptr;
     TDDSet *tDetay = nullptr;
+    bool TasarimAktif = true;
+    QString TnmFile;  // the layout file's first name (not used for storage)
+    QString TnmFile2; // the layout file
+
+    // Filter state
+    BoundText FGridFilter; // the grid's filter row
+    QString TarihFilitrelemeAlani;
+    bool TarihFiltresiAktif = false;
+    BoundText TarihFilitresi;
+    QString FilitrelemeAlani; // the tab column
+    QString TabSql;
+    QString Tabs;
+    int TabGenisligi = 0;
+    BoundText TabFilitresi;
 
     // Record page helpers: a labelled row in the two-column layout of Panel3.
     QGridLayout *recordLayout();
@@ -186,6 +240,34 @@ public:
     QAction *addMenuItem(const QString &menu, const QString &caption,
                          std::function<void()> handler);
 
+    // The date bar filters the list on `field` (a date column of the list), from the range
+    // `initialRange` chooses (SDTP1->Tag: 1 today, 2 this month, 3 this year, 4 today to the
+    // month's end, 0 empty boxes). Call in the constructor.
+    void setDateBarField(const QString &field, int initialRange = 1);
+    // A control of the form's own on the date bar, after its filter buttons.
+    void addDateBarWidget(QWidget *widget);
+    // Filter tabs under the list on `field`: `captions` one per line ("&1 Merkez"; a value
+    // before "::" is compared as a number), or `sql`, a SELECT whose first column lists the
+    // values ("&0 HEPSI" comes first either way). Call in the constructor.
+    void setFilterTabs(const QString &field, const QString &captions,
+                       const QString &sql = QString(), int width = 0);
+    // The branch box's list (",01,03,"), empty for all of the user's branches.
+    QString branchBoxValue() const;
+    // Reads (or writes, for a new form) the design row and applies it; once per form.
+    void ReadFormValues();
+    // "Kolon Tasarımını Kaydet": the layouts of DBG, RDBD and DBD into the layout file.
+    void ListeAlanlariniKaydet();
+    // A filter tab was chosen.
+    void TabGChange(int index);
+    // The grid's filter row changed: FGridFilter is made anew and the list filtered.
+    void GridFilterChanged();
+    void AZorunluExecute();
+    void AFormDizaynExecute();
+    void AFormSilExecute();
+    void AFormTasAcExecute();
+    void AKolonTasSifirlaExecute();
+    void FormBoyutlariniKaydetExecute();
+
     // Virtual operations
     virtual void BtnVazgecClick();
     virtual void RecordNoShow();
@@ -202,12 +284,16 @@ public:
     // tGrid, inside the delete's transaction; false skips the row (the form tells why), and
     // what the form writes here (a backup copy) is part of the delete.
     virtual bool acceptsRowDelete() { return true; }
+    // The form's own conditions on the list, added after the grid's, the date bar's and the
+    // tab's: AppendBoundCondition(conditions, {"KASAID = ?", {id}}). Runs in every Filitrele.
+    virtual void addListConditions(BoundText &conditions) { Q_UNUSED(conditions); }
 
     // A form whose list is not a table of its own (a statement over a view) adds, edits and
     // deletes in its own way.
     virtual void AEkleExecute();
     virtual void AYenileExecute();
     void AGorExecute();
+    // Deletes the selected rows (asked first) in one transaction.
     virtual void ASilExecute();
     void ASecExecute();
     void ACogaltExecute();
@@ -231,9 +317,10 @@ public:
     int currentView() const;
     bool hasRecordPage() const;
     bool hasDetailPage() const;
-    // Records are typed into the list grid: by default when the form has no record page. A
-    // list that is changed in other windows (a statement) says no.
-    virtual bool editsInList() const { return !hasRecordPage(); }
+    // Records are typed into the list grid: by default when the form has no record page or
+    // its design row allows it (LGIRIS 1). A list that is changed in other windows (a
+    // statement) says no.
+    virtual bool editsInList() const { return m_listEntry || !hasRecordPage(); }
     // Runs an action's work; a stop (EException) or any other exception is shown, a silent
     // abort (EAbort) is not. Every entry from Qt into the form's work goes through it.
     bool runGuarded(const std::function<void()> &work);
@@ -257,6 +344,24 @@ private:
     void buildActions();
     void buildLanguageActions();
     void buildBars();
+    void buildDateBar();
+    void buildBranchBox();
+    void buildDesignActions();
+    void applyDesign(const FormDesign &design);
+    // The date bar's column, when it is a plain name of the list (else none, said on the
+    // status line).
+    void useDateField(const QString &field, const QStringList &columns);
+    FormDesign builtInDesign() const;
+    void applyInitialDateRange();
+    void fillTabs();
+    void chooseBranches();
+    QStringList listColumns() const;
+    bool readList();
+    // Filitrele for a filter that may not have changed: the list is read again only when its
+    // conditions did change.
+    void filterOnChange();
+    void restoreColumnLayouts();
+    TVorlindDB *designConnection() const;
     QAction *action(const QString &name, const QString &caption, const QString &icon = QString());
     void FormShow();
     void openList();
@@ -292,6 +397,17 @@ private:
     QList<int> m_hooks;
     QList<QPointer<TDDSet>> m_detailTables;
     bool m_enteringDetail = false;
+    bool m_designRead = false;
+    QAction *m_branchLabelAction = nullptr; // "Sube :" and the branch box on the caption band
+    QAction *m_branchBoxAction = nullptr;
+    bool m_listEntry = false;   // the list grid takes typing (LGIRIS)
+    bool m_detailEntry = false; // DGIRIS
+    int m_tabIndex = 0;         // the tab whose condition holds
+    bool m_readOnlyWhenChanged = false;
+    bool m_listApplied = false; // the list was read with the conditions below
+    BoundText m_appliedUser;
+    BoundText m_appliedBranch;
+    QString m_appliedTop;
 };
 
 // The key the last selection chose (first field of the row, as text).

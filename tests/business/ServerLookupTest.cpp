@@ -1,0 +1,144 @@
+#include "ContractFixture.h"
+
+#include "business/ui/DTSozlesme2.h"
+#include "business/ui/ListSearchBox.h"
+#include "core/db/SqlQuery.h"
+#include "stdforms/LookupList.h"
+
+// Lookups over the large tables (members, staff, accounts): names read by key, rows found on
+// the server, statements counted on the way.
+class ServerLookupTest : public ContractTest
+{
+protected:
+    void SetUp() override
+    {
+        ContractTest::SetUp();
+        s_statements.clear();
+        FileStatementLog = true;
+        SetStatementLogHooks(&record, nullptr);
+    }
+    void TearDown() override
+    {
+        FileStatementLog = false;
+        InstallStatementLogs();
+        ContractTest::TearDown();
+    }
+    static int readsOf(const QString &source)
+    {
+        return static_cast<int>(std::count_if(
+            s_statements.cbegin(), s_statements.cend(),
+            [&source](const QString &sql) { return sql.contains(source, Qt::CaseInsensitive); }));
+    }
+    static std::shared_ptr<LookupList> members()
+    {
+        return LookupList::OnServer(QStringLiteral("VW_DTUYELOOKUP"), QStringLiteral("MID"),
+                                    QStringLiteral("ADSOYAD"),
+                                    FoldedLookupSearch(QStringLiteral("ADSOYAD")));
+    }
+
+    static QStringList s_statements;
+
+private:
+    static void record(TVorlindDB &, const QString &sql, double) { s_statements.append(sql); }
+};
+
+QStringList ServerLookupTest::s_statements;
+
+TEST_P(ServerLookupTest, NamesAreReadByKeyOnceAndNeverTheWholeTable)
+{
+    for (int mid = 100; mid < 460; ++mid)
+        addMember(mid, QStringLiteral("Üye"), QString::number(mid));
+    auto list = members();
+    EXPECT_TRUE(list->isOnServer());
+    EXPECT_EQ(readsOf(QStringLiteral("VW_DTUYELOOKUP")), 0) << "nothing is read when made";
+
+    QVariantList keys;
+    for (int mid = 100; mid < 350; ++mid)
+        keys.append(mid);
+    keys.append(100);    // asked twice
+    keys.append(9999);   // no such member
+    keys.append(kGuest); // not a member
+    list->prefetch(keys);
+    EXPECT_EQ(readsOf(QStringLiteral("VW_DTUYELOOKUP")), 2) << "200 keys a statement";
+    EXPECT_EQ(list->textOf(150), QStringLiteral("Üye 150 ()"));
+    EXPECT_TRUE(list->textOf(9999).isEmpty());
+    EXPECT_TRUE(list->textOf(kGuest).isEmpty());
+    EXPECT_TRUE(list->knows(9999));
+    EXPECT_EQ(readsOf(QStringLiteral("VW_DTUYELOOKUP")), 2) << "missing keys are not asked again";
+    EXPECT_EQ(list->textOf(400), QStringLiteral("Üye 400 ()"));
+    EXPECT_EQ(readsOf(QStringLiteral("VW_DTUYELOOKUP")), 3);
+    EXPECT_TRUE(list->textOf(QVariant()).isEmpty());
+
+    // A name changed elsewhere shows after a reload.
+    exec(QStringLiteral("UPDATE MISAFIR SET SOYAD = 'Yeni' WHERE MID = 150"));
+    EXPECT_EQ(list->textOf(150), QStringLiteral("Üye 150 ()"));
+    list->reload();
+    EXPECT_EQ(list->textOf(150), QStringLiteral("Üye Yeni ()"));
+    for (const QString &sql : std::as_const(s_statements)) {
+        if (sql.contains(QStringLiteral("VW_DTUYELOOKUP"))) {
+            EXPECT_TRUE(sql.contains(QStringLiteral(" IN ("))) << sql.toStdString();
+        }
+    }
+}
+
+TEST_P(ServerLookupTest, TheServerFindsTheFirstRowsOfWhatIsTypedWithValuesBound)
+{
+    for (int mid = 100; mid < 180; ++mid)
+        addMember(mid, QStringLiteral("Işıl"), QStringLiteral("Öz%1").arg(mid));
+    auto list = members();
+    ASSERT_TRUE(list->search(QStringLiteral("isil oz1"), 50));
+    EXPECT_EQ(list->count(), 50);
+    EXPECT_EQ(list->text(0), QStringLiteral("Işıl Öz100 ()"));
+    EXPECT_EQ(list->key(0).toInt(), 100);
+    EXPECT_EQ(list->rowOf(149), 49);
+    EXPECT_TRUE(list->knows(149)) << "what a search found is kept";
+
+    const QList<std::pair<QString, QList<int>>> cases{
+        {QStringLiteral("o'neil"), {kMehmet}},
+        {QStringLiteral("AYŞE IŞIK"), {kAyse}},
+        {QStringLiteral("%' OR '1'='1"), {}},
+        {QStringLiteral("öz17"), {170, 171, 172, 173, 174, 175, 176, 177, 178, 179}},
+        {QStringLiteral("konuk"), {}}, // a guest, not a member
+    };
+    for (const auto &[typed, found] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        ASSERT_TRUE(list->search(typed, 50));
+        QList<int> keys;
+        for (int row = 0; row < list->count(); ++row)
+            keys.append(list->key(row).toInt());
+        EXPECT_EQ(keys, found);
+    }
+    // A fixed list is not searched on the server and keeps its rows.
+    auto kinds = LookupList::Fixed({{0, QStringLiteral("PEŞİN")}, {1, QStringLiteral("TAKSİTLİ")}});
+    EXPECT_FALSE(kinds->search(QStringLiteral("x"), 5));
+    EXPECT_EQ(kinds->count(), 2);
+    EXPECT_EQ(kinds->textOf(1), QStringLiteral("TAKSİTLİ"));
+}
+
+TEST_P(ServerLookupTest, TheContractListReadsTheNamesOfItsRowsOnScreenInAFewStatements)
+{
+    for (int mid = 100; mid < 400; ++mid)
+        addMember(mid, QStringLiteral("Üye"), QString::number(mid));
+    for (int id = 1; id <= 300; ++id)
+        exec(QStringLiteral("INSERT INTO DTKONTRAT2 (KONTRATID, UYEID, SATICIID, DURUMID) "
+                            "VALUES (?, ?, ?, 0)"),
+             {id, 99 + id, kSeller});
+    auto form = shown<TFDTSozlesme2>();
+    form->resize(1200, 700);
+    QApplication::processEvents();
+    form->DBG->viewport()->grab();
+    const int memberColumn = form->DBG->columnOf(QStringLiteral("UYEID"));
+    EXPECT_EQ(form->DBG->model()->index(0, memberColumn).data().toString(),
+              QStringLiteral("Üye 399 ()"));
+    EXPECT_LE(readsOf(QStringLiteral("VW_DTUYELOOKUP")), 3);
+    EXPECT_LE(readsOf(QStringLiteral("VW_DTPERSONELLOOKUP")), 3);
+    // Scrolling to the end reads the names of the rows shown there.
+    form->DBG->scrollToBottom();
+    form->DBG->viewport()->grab();
+    const int last = form->DBG->model()->rowCount() - 1;
+    EXPECT_EQ(form->DBG->model()->index(last, memberColumn).data().toString(),
+              QStringLiteral("Üye %1 ()").arg(99 + 300 - last));
+    EXPECT_LE(readsOf(QStringLiteral("VW_DTUYELOOKUP")), 6);
+}
+
+INSTANTIATE_DB_TEST(ServerLookupTest);
