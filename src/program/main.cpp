@@ -2,6 +2,7 @@
 #include "business/ui/AccountForms.h"
 #include "business/ui/ContractForms.h"
 #include "business/ui/CurrencyCommands.h"
+#include "business/ui/InvoiceForms.h"
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
 #include "business/ui/Plan.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     RegisterPlanForm();
     RegisterCurrencyCommands();
     RegisterUserCommands();
+    RegisterInvoiceForms();
     RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);

@@ -67,30 +67,38 @@ protected:
     void refuseMovements(const QString &event, const QString &condition = QStringLiteral("1 = 1"),
                          const QString &message = QStringLiteral("hareket reddedildi"))
     {
+        refuseRows(QStringLiteral("CARIISL"), event, condition, message);
+    }
+    // The same for the rows of `table`; one table refuses at a time.
+    void refuseRows(const QString &table, const QString &event, const QString &condition,
+                    const QString &message)
+    {
         const bool sqlite = backend() == DatabaseBackend::SQLite;
         if (!m_refused.isEmpty())
-            exec(sqlite ? QStringLiteral("DROP TRIGGER REFUSE_MOVEMENT")
-                        : QStringLiteral("DROP TRIGGER REFUSE_MOVEMENT ON CARIISL"));
+            exec(sqlite ? QStringLiteral("DROP TRIGGER REFUSE_ROW")
+                        : QStringLiteral("DROP TRIGGER REFUSE_ROW ON ") + m_refusedTable);
         m_refused = event;
+        m_refusedTable = table;
         if (event.isEmpty())
             return;
         if (sqlite) {
-            exec(QStringLiteral("CREATE TRIGGER REFUSE_MOVEMENT BEFORE %1 ON CARIISL WHEN %2 "
-                                "BEGIN SELECT RAISE(ABORT, '%3'); END")
-                     .arg(event, condition, message));
+            exec(QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE %1 ON %2 WHEN %3 "
+                                "BEGIN SELECT RAISE(ABORT, '%4'); END")
+                     .arg(event, table, condition, message));
             return;
         }
-        exec(QStringLiteral("CREATE OR REPLACE FUNCTION REFUSE_MOVEMENT() RETURNS TRIGGER "
+        exec(QStringLiteral("CREATE OR REPLACE FUNCTION REFUSE_ROW() RETURNS TRIGGER "
                             "LANGUAGE plpgsql AS $$ BEGIN IF %1 THEN RAISE EXCEPTION '%2'; END "
                             "IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$")
                  .arg(condition, message));
-        exec(QStringLiteral("CREATE TRIGGER REFUSE_MOVEMENT BEFORE %1 ON CARIISL FOR EACH ROW "
-                            "EXECUTE FUNCTION REFUSE_MOVEMENT()")
-                 .arg(event));
+        exec(QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE %1 ON %2 FOR EACH ROW "
+                            "EXECUTE FUNCTION REFUSE_ROW()")
+                 .arg(event, table));
     }
 
     static inline const QDate kToday{2024, 5, 15};
     QString m_refused;
+    QString m_refusedTable;
     int m_member = 0;
     int m_cash = 0;
 };

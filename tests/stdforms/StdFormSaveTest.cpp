@@ -1,5 +1,6 @@
 #include "StdFormFixture.h"
 
+#include "FocusKeys.h"
 #include "ModalDriver.h"
 
 #include "business/ui/MainWindow.h"
@@ -53,15 +54,6 @@ protected:
         return form;
     }
 
-    // Keys to the widget that has the focus (a cell editor once typing opened one).
-    static void keys(const QString &text)
-    {
-        for (const QChar c : text) {
-            QWidget *focus = QApplication::focusWidget();
-            ASSERT_TRUE(focus) << "nothing has the focus";
-            QTest::keyClick(focus, c.toLatin1());
-        }
-    }
     static void key(Qt::Key k)
     {
         QWidget *focus = QApplication::focusWidget();
@@ -75,11 +67,11 @@ protected:
         form.RDBD->setFocus();
         QTest::keyClick(form.RDBD, Qt::Key_Insert);
         if (!text.isEmpty()) {
-            keys(text);
+            KeysToFocus(text);
             key(Qt::Key_Return);
         }
         QTest::keyClick(form.RDBD, Qt::Key_Right);
-        keys(amount);
+        KeysToFocus(amount);
         key(Qt::Key_Return);
     }
 
@@ -129,7 +121,7 @@ TEST_P(StdFormSaveTest, AHeaderWhoseThirdLineIsRefusedLeavesNoRowAndKeepsEveryth
     form->RDBD->setFocus();
     form->RDBD->setCurrentIndex(
         form->RDBD->model()->index(2, form->RDBD->columnOf(QStringLiteral("ACIKLAMA"))));
-    keys(QStringLiteral("Uc"));
+    KeysToFocus(QStringLiteral("Uc"));
     key(Qt::Key_Return);
     form->AKaydet->trigger();
     EXPECT_EQ(m_prompts.errors.size(), 1) << m_prompts.errors.join('\n').toStdString();

@@ -73,7 +73,8 @@ void MainBackground::paintEvent(QPaintEvent *)
     const qreal emblem = qBound(72.0, height() * 0.22, 160.0);
     const QPointF centre = rect().center();
     painter.setOpacity(0.9);
-    PaintProgramEmblem(painter, QRectF(centre.x() - emblem / 2, centre.y() - emblem, emblem, emblem));
+    PaintProgramEmblem(painter,
+                       QRectF(centre.x() - emblem / 2, centre.y() - emblem, emblem, emblem));
 
     QFont title = font();
     title.setPixelSize(int(emblem * 0.36));

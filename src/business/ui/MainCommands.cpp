@@ -11,15 +11,19 @@ MainCommand report(const char *caption, const char *file, bool hidden = false)
 {
     const QString fileName = QString::fromLatin1(file);
     return {QStringLiteral("mnuRapor") + fileName.section(QLatin1Char('.'), 0, 0),
-            QString::fromUtf8(caption), {}, {}, fileName, hidden};
+            QString::fromUtf8(caption),
+            {},
+            {},
+            fileName,
+            hidden};
 }
 
 QList<MainCommand> buildCommands()
 {
     auto command = [](const char *name, const char *caption, const QString &icon = {},
                       const QKeySequence &shortcut = {}) {
-        return MainCommand{QString::fromLatin1(name), QString::fromUtf8(caption), icon, shortcut,
-                           {}, false};
+        return MainCommand{
+            QString::fromLatin1(name), QString::fromUtf8(caption), icon, shortcut, {}, false};
     };
     return {
         // Tool bar.
@@ -101,10 +105,10 @@ QList<MainMenuEntry> buildMenuBar()
                          {item("mnuDatabaseSec"), item("mnuCalismaParametreleri"),
                           item("mnuTerminalParemetreleri"), item("mnuVersiyonYenile"),
                           item("mnuOdalar")}),
-                 item("mnuKullaniciGruplari"), item("mnuKullaniciTanimlari"),
-                 item("mnuLogListesi"), item("mnuSifreDegistirme"), separator(),
-                 item("mnuRaporTasarim"), item("mnuRaporlama"), separator(),
-                 item("mnuTanitimDestek"), separator(), item("mnuCikis")}),
+                 item("mnuKullaniciGruplari"), item("mnuKullaniciTanimlari"), item("mnuLogListesi"),
+                 item("mnuSifreDegistirme"), separator(), item("mnuRaporTasarim"),
+                 item("mnuRaporlama"), separator(), item("mnuTanitimDestek"), separator(),
+                 item("mnuCikis")}),
         submenu("mnuUyeler", "Üyeler", {item("mnuUyeKimlikKartlari"), separator()}),
         submenu("mnuRaporlar", "Raporlar",
                 {item("mnuRaporF401"), item("mnuRaporF402"), item("mnuRaporF403"),
@@ -113,8 +117,7 @@ QList<MainMenuEntry> buildMenuBar()
                  submenu("mnuUyeDevamIstatistikleri", "Üye Devam İstatistikleri",
                          {item("mnuRaporGI101"), item("mnuRaporGI102"), item("mnuRaporGI103"),
                           item("mnuRaporGI104"), separator(), item("mnuRaporGI105")}),
-                 separator(), item("mnuRaporF901"), item("mnuRaporF902"),
-                 item("mnuRaporF903")}),
+                 separator(), item("mnuRaporF901"), item("mnuRaporF902"), item("mnuRaporF903")}),
     };
 }
 
@@ -138,9 +141,15 @@ const MainCommand *FindMainCommand(const QString &name)
 const QStringList &ToolBarCommandNames()
 {
     static const QStringList names = {
-        QStringLiteral("BTNUYE"),       QStringLiteral("Btnodeme"),    QStringLiteral("ToolButton1"),
-        QStringLiteral("ToolButton10"), QStringLiteral("btnOdemePlan"), QStringLiteral("ToolButton5"),
-        QStringLiteral("BtnGelir"),     QStringLiteral("ToolButton2"), CmdExitButton,
+        QStringLiteral("BTNUYE"),
+        QStringLiteral("Btnodeme"),
+        QStringLiteral("ToolButton1"),
+        QStringLiteral("ToolButton10"),
+        QStringLiteral("btnOdemePlan"),
+        QStringLiteral("ToolButton5"),
+        QStringLiteral("BtnGelir"),
+        QStringLiteral("ToolButton2"),
+        CmdExitButton,
     };
     return names;
 }

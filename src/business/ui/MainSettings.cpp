@@ -17,7 +17,8 @@ QString SupportPhoneSetting()
 QString MainWindowCaption(const QString &supportPhone)
 {
     const QString name = QStringLiteral("Vorlind Derev Ozira");
-    return supportPhone.isEmpty() ? name : name + QStringLiteral(" (") + supportPhone + QLatin1Char(')');
+    return supportPhone.isEmpty() ? name
+                                  : name + QStringLiteral(" (") + supportPhone + QLatin1Char(')');
 }
 
 QUrl VendorSiteUrl(const QString &address)

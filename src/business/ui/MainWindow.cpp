@@ -168,7 +168,8 @@ void TFMain::endProgram()
 
 void TFMain::closeEvent(QCloseEvent *event)
 {
-    if (m_closeWithoutQuestion || AskConfirm(QStringLiteral("Program Kapanacaktır; Emin misiniz ?")))
+    if (m_closeWithoutQuestion
+        || AskConfirm(QStringLiteral("Program Kapanacaktır; Emin misiniz ?")))
         event->accept();
     else
         event->ignore();

@@ -131,7 +131,8 @@ void TFMain::runCommand(const QString &name)
         signIn();
     } else if (name == CmdReportPicker) {
         pickReport();
-    } else if (const MainCommand *info = FindMainCommand(name); info && !info->reportFile.isEmpty()) {
+    } else if (const MainCommand *info = FindMainCommand(name);
+               info && !info->reportFile.isEmpty()) {
         CurrentMenuReportRunner()(info->reportFile, QStringLiteral("1.0"));
     } else if (const MainCommandHandler handler = RegisteredMainCommand(name)) {
         handler();
@@ -160,8 +161,7 @@ void TFMain::openTrainingVideo()
 void TFMain::pickReport()
 {
     const QString folder = ProgramFolder(QStringLiteral("RPR"));
-    QFileDialog dialog(this, QStringLiteral("Raporlama"), folder,
-                       QStringLiteral("RAPORLAR (*)"));
+    QFileDialog dialog(this, QStringLiteral("Raporlama"), folder, QStringLiteral("RAPORLAR (*)"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
