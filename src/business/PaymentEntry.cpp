@@ -51,6 +51,9 @@ void SetNewPaymentDefaults(TDDSet &payment, const QDate &today, int userId, cons
     payment.setValue(QStringLiteral("ILKTARIH"), day);
     payment.setValue(QStringLiteral("KTARIH"), day);
     payment.setValue(QStringLiteral("KYAPAN"), QString::number(userId));
+    // Who recorded a movement is known by KYAPANID on every path that writes one.
+    if (payment.findField(QStringLiteral("KYAPANID")))
+        payment.setValue(QStringLiteral("KYAPANID"), userId);
     payment.setValue(QStringLiteral("MODUL"), 256);
     payment.setValue(QStringLiteral("DOVIZ"), currency);
     payment.setValue(QStringLiteral("GERCEKLESTI"), 1);

@@ -26,8 +26,8 @@ QString PaymentFilterFor(int movementId);
 // text, or one that names no movement id. The id is bound when the movement is read.
 std::optional<int> PaymentMovementId(const QString &filter);
 
-// The values of a new movement: TARIH, ILKTARIH, KTARIH today; KYAPAN the user's id; MODUL 256;
-// DOVIZ the main currency; GERCEKLESTI 1; SUBEID the business branch.
+// The values of a new movement: TARIH, ILKTARIH, KTARIH today; KYAPAN and KYAPANID the user's id;
+// MODUL 256; DOVIZ the main currency; GERCEKLESTI 1; SUBEID the business branch.
 void SetNewPaymentDefaults(TDDSet &payment, const QDate &today, int userId, const QString &currency,
                            const QString &branchId);
 

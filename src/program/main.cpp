@@ -5,6 +5,7 @@
 #include "business/ui/InvoiceForms.h"
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
+#include "business/ui/Plan.h"
 #include "business/ui/StdFormCommands.h"
 #include "business/ui/UserCommands.h"
 #include "core/Prompts.h"
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
     RegisterMemberForms();
     RegisterAccountForms();
     RegisterContractForms();
+    RegisterPlanForm();
     RegisterCurrencyCommands();
     RegisterUserCommands();
     RegisterInvoiceForms();

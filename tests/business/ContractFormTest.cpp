@@ -77,8 +77,8 @@ TEST_P(ContractFormTest, ASaleIsTypedOnTheRecordPageAndSavedWithItsNumbers)
     EXPECT_EQ(form->PCSozlesme->tabText(1), QStringLiteral("Detay"));
     EXPECT_EQ(editor<TDBLookupCombo>(form.get(), "LDURUM")->currentText(), QStringLiteral("SATIŞ"));
     EXPECT_EQ(editor<TDBLookupCombo>(form.get(), "DOVIZL")->currentText(), QStringLiteral("TL"));
-    EXPECT_FALSE(form->BtnOdemePlaniOlustur->isEnabled());
-    EXPECT_FALSE(form->BtnCariHesabaAktar->isEnabled());
+    EXPECT_TRUE(form->BtnOdemePlaniOlustur->isEnabled());
+    EXPECT_TRUE(form->BtnCariHesabaAktar->isEnabled());
     EXPECT_FALSE(form->BtnEkstre->isEnabled()) << "the statement comes with its form";
 
     // The member is found on the server as the name is typed, folded like the list search.

@@ -64,7 +64,7 @@ TEST_P(PaymentDialogTest, APaymentIsSavedOnceAndShowsOnBothAccountsOnOppositeSid
     ASSERT_EQ(movements(), 1);
     SqlQuery query(*m_sdm->DB);
     ASSERT_TRUE(query.exec(QStringLiteral("SELECT ALACAK, DALACAK, EVRAKNO, KYAPAN, SUBEID, "
-                                          "ILKTARIH, KTARIH FROM CARIISL")));
+                                          "ILKTARIH, KTARIH, KYAPANID FROM CARIISL")));
     ASSERT_TRUE(query.next());
     EXPECT_DOUBLE_EQ(query.value(0).toDouble(), 250.56) << "rounded to the cent, half up";
     EXPECT_DOUBLE_EQ(query.value(1).toDouble(), 250.56);
@@ -73,6 +73,7 @@ TEST_P(PaymentDialogTest, APaymentIsSavedOnceAndShowsOnBothAccountsOnOppositeSid
     EXPECT_EQ(query.value(4).toInt(), 1);
     EXPECT_EQ(query.value(5).toDateTime(), day(0));
     EXPECT_EQ(query.value(6).toDateTime(), day(0));
+    EXPECT_EQ(query.value(7).toInt(), m_sdm->UserID) << "the planning list's own rows";
     query.finish();
     auto side = [&](int account) {
         return scalar(QStringLiteral("SELECT COUNT(*) FROM QKPM_CARIISLEM WHERE CARIID = ?"),

@@ -53,6 +53,11 @@ public:
     void BakiyeExecute();
     // "Ekstre": the member's account statement.
     void EkstreExecute();
+    // "Ödeme Planı Oluştur": the plan lines of the contract's price (none may exist yet).
+    void OdemePlaniOlusturExecute();
+    // "Cari Hesaba Aktar": the plan lines become planned movements of the member's account, all
+    // in one transaction, once per contract; the invoice is offered first when there is none.
+    void CariHesabaAktarExecute();
     // "Form Çalışma Parametreleri": the contract settings, after the system password.
     void FormCalismaParametreleriExecute();
 
@@ -74,6 +79,14 @@ private:
     QWidget *buildContractTab();
     QWidget *buildDetailTab();
     void buildPlanGrid(QWidget *parent);
+    void setUpPlanLines();
+    // A plan line being changed is kept (its checks may stop).
+    void keepPlanLine();
+    // Insert and Ctrl+Delete on the plan grid.
+    void addPlanLine();
+    void deletePlanLine();
+    // The contract on screen, saved first when it is being typed; its KONTRATID.
+    int savedContractId();
     void afterCopy();
     // The record on screen, edited (a browsing one is put in edit); false when it cannot be.
     bool editRecord();
@@ -84,6 +97,7 @@ private:
     void namesChanged(const QString &editor);
 
     FieldProblemMark *m_mark;
+    bool m_addingPlanLine = false;
     std::shared_ptr<LookupList> m_members;
     std::shared_ptr<LookupList> m_staff;
     std::shared_ptr<LookupList> m_statuses;

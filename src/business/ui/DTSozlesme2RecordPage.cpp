@@ -151,7 +151,6 @@ QWidget *TFDTSozlesme2::buildContractTab()
     sale.add(QStringLiteral("Satış Fiyatı"), {sale.money(QStringLiteral("SATISFIYAT")), currency});
     BtnOdemePlaniOlustur = contractButton(QStringLiteral("BtnOdemePlaniOlustur"),
                                           QStringLiteral("Ödeme Planı Oluştur"), tab);
-    BtnOdemePlaniOlustur->setEnabled(false);
     BtnOdaAnaliz = contractButton(QStringLiteral("BtnOdaAnaliz"), QStringLiteral("Doluluk"), tab);
     BtnOdaAnaliz->setVisible(false);
     sale.add(QString(), {BtnOdemePlaniOlustur, BtnOdaAnaliz});
@@ -225,7 +224,6 @@ void TFDTSozlesme2::buildPlanGrid(QWidget *parent)
     tPlan->setObjectName(QStringLiteral("tPlan"));
     tPlan->eTableName = QStringLiteral("DTKONTRATODEMEPLAN");
     tPlan->eOrder = QStringLiteral("TARIH, PLANID");
-    tPlan->eAllowedUpdateKinds = {};
     tPlan->setMasterLink(tDBG, QStringLiteral("KONTRATID"), QStringLiteral("KONTRATID"));
     PlanGrid = new DataGrid(parent);
     PlanGrid->setObjectName(QStringLiteral("PlanGrid"));
@@ -234,29 +232,32 @@ void TFDTSozlesme2::buildPlanGrid(QWidget *parent)
                                  QStringLiteral("CARIID"), QStringLiteral("UNVANI"));
     PlanGrid->setColumns(
         {GridColumn::lookupOf(
-             QStringLiteral("TURU"), QStringLiteral("Türü"),
+             QStringLiteral("TURU"), QStringLiteral("Ödeme Türü"),
              LookupList::Fixed({{0, QStringLiteral("PEŞİNAT")}, {1, QStringLiteral("TAKSİT")}}),
              90),
-         GridColumn::date(QStringLiteral("TARIH"), QStringLiteral("Tarih")),
-         GridColumn::number(QStringLiteral("TAKSIT"), QStringLiteral("Taksit"),
-                            QStringLiteral("0")),
-         GridColumn::number(QStringLiteral("TUTAR"), QStringLiteral("Tutar"),
-                            QStringLiteral("#,##0.00")),
-         GridColumn::text(QStringLiteral("DOVIZ"), QStringLiteral("Döviz"), 55),
+         GridColumn::date(QStringLiteral("TARIH"), QStringLiteral("İlk Tarih")),
+         GridColumn::number(QStringLiteral("TAKSIT"), QStringLiteral("Taksit Sayısı"),
+                            QStringLiteral("0"), 90),
+         GridColumn::number(QStringLiteral("TUTAR"), QStringLiteral("Ödeme Tutarı"),
+                            QStringLiteral("###,###.##"), 110),
+         GridColumn::text(QStringLiteral("DOVIZ"), QStringLiteral("Para Birimi"), 80),
          GridColumn::number(QStringLiteral("KUR"), QStringLiteral("Kur"),
                             QStringLiteral("#,##0.0000")),
-         GridColumn::lookupOf(QStringLiteral("KASAID"), QStringLiteral("Kasa / Banka"), accounts,
-                              180),
-         GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama"), 220)});
+         GridColumn::lookupOf(QStringLiteral("KASAID"), QStringLiteral("Kasa veya Banka"), accounts,
+                              200),
+         GridColumn::text(QStringLiteral("PLANID"), QStringLiteral("Plan ID")).hidden(),
+         GridColumn::text(QStringLiteral("KONTRATID"), QStringLiteral("Kontrat ID")).hidden(),
+         GridColumn::text(QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")).hidden()});
+    PlanGrid->setEditable(true);
     PlanGrid->setMinimumHeight(110);
     layout->addWidget(PlanGrid, 1);
     auto *buttons = new QHBoxLayout;
     BtnCariHesabaAktar = contractButton(QStringLiteral("BtnCariHesabaAktar"),
                                         QStringLiteral("Cari Hesaba Aktar"), parent);
-    BtnCariHesabaAktar->setEnabled(false);
     buttons->addStretch(1);
     buttons->addWidget(BtnCariHesabaAktar);
     layout->addLayout(buttons);
+    setUpPlanLines();
     // The lines follow the contract on the record page only.
     connect(PC, &QTabWidget::currentChanged, this, [this] {
         if (currentView() == 1 && !tPlan->isActive())
