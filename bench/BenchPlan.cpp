@@ -15,10 +15,6 @@
 #include "core/dataset/DDSet.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
-#include "core/schema/DatabaseCreation.h"
-#include "core/settings/ConnectionSettings.h"
-#include "core/settings/DataFiles.h"
-#include "core/settings/Paths.h"
 #include "stdforms/ListConditions.h"
 
 #include <QCoreApplication>
@@ -239,57 +235,30 @@ void measureList(const char *backend, TVorlindDB &db, int rows)
 
 bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
-    const char *name = postgres ? "PostgreSQL" : "SQLite";
-    bool ok = true;
     for (const int rows : {0, 10000, 1000000}) {
         const QString database
             = QStringLiteral("bench_%1_plan_%2").arg(QCoreApplication::applicationPid()).arg(rows);
-        ResetSession();
-        SetDataFolder(folder);
-        InstallDataFiles();
-        Backend = postgres ? DatabaseBackend::PostgreSQL : DatabaseBackend::SQLite;
-        SqlServerMode = postgres;
-        ServerName = postgres ? server : QString();
-        LoginName = postgres ? QStringLiteral("postgres") : QString();
-        const QStringList parameters
-            = postgres ? QStringList{database, server, LoginName}
-                       : QStringList{folder + QLatin1Char('/') + database + QStringLiteral(".db")};
-        if (postgres)
-            DropBenchDatabase(server, database);
-        QString error;
-        if (!CreateDatabaseFromScript(database, parameters.first(), &error)) {
-            std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
-            return false;
-        }
-        SetCommandLineParameters(parameters, Backend);
-        {
-            TFSDM sdm;
-            if (!sdm.initialize(&error)) {
-                std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
-                return false;
-            }
-            TFDM fdm;
-            TVorlindDB &db = *sdm.DB;
-            db.commandTimeout = 3600;
-            if (rows == 0) {
-                ok = addContracts(db);
-                if (ok)
+        const bool ok = RunOnCompanyDatabase(
+            postgres, server, folder, database, [rows](const char *name, TVorlindDB &db) {
+                TFDM fdm;
+                if (rows == 0) {
+                    if (!addContracts(db))
+                        return false;
                     measureTransfer(name, db);
-            } else {
-                error = fillMovements(db, rows);
-                ok = error.isEmpty();
-                if (ok)
-                    measureList(name, db, rows);
-            }
-            sdm.DB->close();
-        }
-        SetCommandLineParameters({});
-        if (postgres)
-            DropBenchDatabase(server, database);
+                    return true;
+                }
+                const QString error = fillMovements(db, rows);
+                if (!error.isEmpty()) {
+                    std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
+                    return false;
+                }
+                measureList(name, db, rows);
+                return true;
+            });
         if (!ok)
             return false;
     }
-    return ok;
+    return true;
 }
 
 } // namespace

@@ -15,10 +15,6 @@
 #include "core/dataset/DDSet.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
-#include "core/schema/DatabaseCreation.h"
-#include "core/settings/ConnectionSettings.h"
-#include "core/settings/DataFiles.h"
-#include "core/settings/Paths.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -187,46 +183,20 @@ Times measure(TVorlindDB &db, bool wholeList)
 
 bool runBackend(bool postgres, const QString &server, const QString &folder)
 {
-    const char *name = postgres ? "PostgreSQL" : "SQLite";
     const QString database
         = QStringLiteral("bench_%1_statement").arg(QCoreApplication::applicationPid());
-    ResetSession();
-    SetDataFolder(folder);
-    InstallDataFiles();
-    Backend = postgres ? DatabaseBackend::PostgreSQL : DatabaseBackend::SQLite;
-    SqlServerMode = postgres;
-    ServerName = postgres ? server : QString();
-    LoginName = postgres ? QStringLiteral("postgres") : QString();
-    const QStringList parameters
-        = postgres ? QStringList{database, server, LoginName}
-                   : QStringList{folder + QLatin1Char('/') + database + QStringLiteral(".db")};
-    if (postgres)
-        DropBenchDatabase(server, database);
-    QString error;
-    if (!CreateDatabaseFromScript(database, parameters.first(), &error)) {
-        std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
-        return false;
-    }
-    SetCommandLineParameters(parameters, Backend);
-    bool ok = true;
-    {
-        TFSDM sdm;
-        if (!sdm.initialize(&error)) {
-            std::fprintf(stderr, "%s: %s\n", name, qPrintable(error));
-            return false;
-        }
-        TFDM fdm;
-        TVorlindDB &db = *sdm.DB;
-        // Loading millions of rows takes longer than a statement of the program may.
-        db.commandTimeout = 3600;
-        QElapsedTimer load;
-        load.start();
-        ok = addStatement(db) && addOtherMovements(db, 1, 1000000 - kMovements);
-        std::printf("%-10s 1 000 000 movements loaded in %.0f s\n", name, load.elapsed() / 1000.0);
-        if (ok) {
+    return RunOnCompanyDatabase(
+        postgres, server, folder, database, [](const char *name, TVorlindDB &db) {
+            TFDM fdm;
+            QElapsedTimer load;
+            load.start();
+            if (!addStatement(db) || !addOtherMovements(db, 1, 1000000 - kMovements))
+                return false;
+            std::printf("%-10s 1 000 000 movements loaded in %.0f s\n", name,
+                        load.elapsed() / 1000.0);
             const Times small = measure(db, false);
             load.restart();
-            ok = addOtherMovements(db, 1000000, 4000000);
+            const bool ok = addOtherMovements(db, 1000000, 4000000);
             std::printf("%-10s 5 000 000 movements loaded in %.0f s\n", name,
                         load.elapsed() / 1000.0);
             const Times large = measure(db, true);
@@ -242,13 +212,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
                         "(x%.2f)\n\n",
                         name, large.whole, large.wholeRaw, large.whole / large.wholeRaw);
             std::fflush(stdout);
-        }
-        sdm.DB->close();
-    }
-    SetCommandLineParameters({});
-    if (postgres)
-        DropBenchDatabase(server, database);
-    return ok;
+            return ok;
+        });
 }
 
 } // namespace

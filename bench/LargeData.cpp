@@ -1,10 +1,15 @@
 #include "LargeData.h"
 
 #include "core/SDM.h"
+#include "core/Session.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"
+#include "core/schema/DatabaseCreation.h"
 #include "core/schema/SchemaUpgrade.h"
+#include "core/settings/ConnectionSettings.h"
+#include "core/settings/DataFiles.h"
+#include "core/settings/Paths.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -125,6 +130,46 @@ bool RunOnBenchDatabase(bool postgres, const QString &server, const QString &fol
     if (postgres)
         DropBenchDatabase(server, name);
     return true;
+}
+
+bool RunOnCompanyDatabase(bool postgres, const QString &server, const QString &folder,
+                          const QString &name,
+                          const std::function<bool(const char *backend, TVorlindDB &)> &run)
+{
+    const char *backend = postgres ? "PostgreSQL" : "SQLite";
+    ResetSession();
+    SetDataFolder(folder);
+    InstallDataFiles();
+    Backend = postgres ? DatabaseBackend::PostgreSQL : DatabaseBackend::SQLite;
+    SqlServerMode = postgres;
+    ServerName = postgres ? server : QString();
+    LoginName = postgres ? QStringLiteral("postgres") : QString();
+    const QStringList parameters
+        = postgres ? QStringList{name, server, LoginName}
+                   : QStringList{folder + QLatin1Char('/') + name + QStringLiteral(".db")};
+    if (postgres)
+        DropBenchDatabase(server, name);
+    QString error;
+    if (!CreateDatabaseFromScript(name, parameters.first(), &error)) {
+        std::fprintf(stderr, "%s: %s\n", backend, qPrintable(error));
+        return false;
+    }
+    SetCommandLineParameters(parameters, Backend);
+    bool ok = false;
+    {
+        TFSDM sdm;
+        if (sdm.initialize(&error)) {
+            sdm.DB->commandTimeout = 3600;
+            ok = run(backend, *sdm.DB);
+            sdm.DB->close();
+        } else {
+            std::fprintf(stderr, "%s: %s\n", backend, qPrintable(error));
+        }
+    }
+    SetCommandLineParameters({});
+    if (postgres)
+        DropBenchDatabase(server, name);
+    return ok;
 }
 
 double MillisecondsOf(const QElapsedTimer &timer)

@@ -29,6 +29,14 @@ bool RunOnBenchDatabase(bool postgres, const QString &server, const QString &fol
                         const QString &name, const std::function<QString(TVorlindDB &)> &create,
                         const std::function<void(const char *backend, TVorlindDB &)> &measure);
 
+// Creates the company database `name` from the shipped script in `folder` (SQLite) or on the
+// PostgreSQL server "host:port", opens it as the program does (statements may run an hour,
+// for loading millions of rows) and hands it to `run`, then drops it. False when the
+// database could not be made or opened (said on stderr) or when `run` says so.
+bool RunOnCompanyDatabase(bool postgres, const QString &server, const QString &folder,
+                          const QString &name,
+                          const std::function<bool(const char *backend, TVorlindDB &)> &run);
+
 // The median of measured times.
 double MedianOf(std::vector<double> values);
 // Runs `run` on SQLite in a throwaway folder, then on the PostgreSQL server "host:port" of
