@@ -115,6 +115,19 @@ protected:
                                                            "LIKE 'ALI (%'"),
                      {table, operation});
     }
+    // The audit rows as "TABLE OPERATION", oldest first; each must be the signed-in user's.
+    QStringList auditTrail()
+    {
+        QStringList trail;
+        SqlQuery query(*m_sdm->DB);
+        EXPECT_TRUE(query.exec(
+            QStringLiteral("SELECT [TABLE], ISLEM, [USER] FROM LOG ORDER BY LOGID")));
+        while (query.next()) {
+            EXPECT_TRUE(query.value(2).toString().startsWith(QStringLiteral("ALI (")));
+            trail.append(query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString());
+        }
+        return trail;
+    }
     int movementOf(const QString &document)
     {
         return scalar(QStringLiteral("SELECT CARIISLID FROM CARIISL WHERE EVRAKNO = ?"),
@@ -303,7 +316,8 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
     EXPECT_EQ(centsOf(QStringLiteral("SELECT GTOPLAM FROM FATURA")), 12000000);
     EXPECT_EQ(centsOf(QStringLiteral("SELECT KDV FROM FATURA")), 888889);
     EXPECT_EQ(centsOf(QStringLiteral("SELECT BFIYAT FROM FATISL")), 11111111);
-    EXPECT_EQ(count(QStringLiteral("FATURA"), QStringLiteral("CARIID = ? AND TUR = -1"), {account}),
+    EXPECT_EQ(count(QStringLiteral("FATURA"), QStringLiteral("CARIID = ? AND TUR = -1 AND TARIH = ?"),
+                    {account, day(kToday)}),
               1);
 
     // 4b. "Ödeme Planı Oluştur": the down payment today and 52 monthly instalments.
@@ -420,6 +434,9 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
     EXPECT_EQ(cash.balance, 12000000);
     EXPECT_EQ(cash.realisedBalance, 2192307);
 
+    // Every change made in a window left its audit row, under the signed-in user.
+    EXPECT_EQ(auditTrail(), (QStringList{"MISAFIR EKLE", "DTKONTRAT2 EKLE", "DTKONTRAT2 YENILE",
+                                         "FATURA YENILE", "CARIISL YENILE"}));
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
     EXPECT_TRUE(m_prompts.warnings.isEmpty()) << m_prompts.warnings.join('\n').toStdString();
 }
