@@ -95,8 +95,9 @@ TEST_P(ContractRecordTest, ANewContractAndItsSaleInvoiceTakeTheWorkingDate)
     m_prompts.answers = {UserPrompts::Answer::Yes};
     const int invoice = IssueContractInvoice(*ds);
     ASSERT_GT(invoice, 0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TARIH FROM FATURA WHERE FATID = ?"), {invoice}).toDate(),
-              working);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT TARIH FROM FATURA WHERE FATID = ?"), {invoice}).toDate(),
+        working);
 }
 
 TEST_P(ContractRecordTest, ContractsSavedFromTwoConnectionsAtOnceGetDifferentNumbers)

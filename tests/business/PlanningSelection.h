@@ -20,8 +20,7 @@ inline void SelectPlanningRows(TFPlan &plan, const QList<int> &ids)
         if (!ids.contains(ds.rowValue(row, idColumn).toInt()))
             continue;
         plan.DBG->selectionModel()->select(plan.DBG->model()->index(row, 0),
-                                           QItemSelectionModel::Select
-                                               | QItemSelectionModel::Rows);
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
         ++selected;
     }
     ASSERT_EQ(selected, ids.size());

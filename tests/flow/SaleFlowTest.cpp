@@ -77,8 +77,8 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        for (const char *name : {"TFKPMCARI", "TFCARIDETAY", "TFOdemeAl", "TFDTFatura",
-                                 "TFDTSozlesme2", "TFPlan"})
+        for (const char *name :
+             {"TFKPMCARI", "TFCARIDETAY", "TFOdemeAl", "TFDTFatura", "TFDTSozlesme2", "TFPlan"})
             RegisterFormClass(QLatin1String(name), {});
         SetSignInHandler({});
         SetProgramDateOverride(QDate());
@@ -101,18 +101,16 @@ protected:
     }
 
     static QDateTime day(const QDate &date) { return QDateTime(date, QTime(0, 0)); }
-    static long long cents(const QVariant &amount)
-    {
-        return std::llround(amount.toDouble() * 100);
-    }
+    static long long cents(const QVariant &amount) { return std::llround(amount.toDouble() * 100); }
     long long centsOf(const QString &sql, const QVariantList &binds = {})
     {
         return cents(scalar(sql, binds));
     }
     int auditRows(const QString &table, const QString &operation)
     {
-        return count(QStringLiteral("LOG"), QStringLiteral("[TABLE] = ? AND ISLEM = ? AND [USER] "
-                                                           "LIKE 'ALI (%'"),
+        return count(QStringLiteral("LOG"),
+                     QStringLiteral("[TABLE] = ? AND ISLEM = ? AND [USER] "
+                                    "LIKE 'ALI (%'"),
                      {table, operation});
     }
     // The audit rows as "TABLE OPERATION", oldest first; each must be the signed-in user's.
@@ -120,8 +118,8 @@ protected:
     {
         QStringList trail;
         SqlQuery query(*m_sdm->DB);
-        EXPECT_TRUE(query.exec(
-            QStringLiteral("SELECT [TABLE], ISLEM, [USER] FROM LOG ORDER BY LOGID")));
+        EXPECT_TRUE(
+            query.exec(QStringLiteral("SELECT [TABLE], ISLEM, [USER] FROM LOG ORDER BY LOGID")));
         while (query.next()) {
             EXPECT_TRUE(query.value(2).toString().startsWith(QStringLiteral("ALI (")));
             trail.append(query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString());
@@ -130,8 +128,7 @@ protected:
     }
     int movementOf(const QString &document)
     {
-        return scalar(QStringLiteral("SELECT CARIISLID FROM CARIISL WHERE EVRAKNO = ?"),
-                      {document})
+        return scalar(QStringLiteral("SELECT CARIISLID FROM CARIISL WHERE EVRAKNO = ?"), {document})
             .toInt();
     }
 
@@ -191,8 +188,7 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
                          QStringLiteral("ALI"));
         QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("ESifre")),
                          QStringLiteral("GIZLI"));
-        QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("BtnOk")),
-                          Qt::LeftButton);
+        QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("BtnOk")), Qt::LeftButton);
     });
     m_window->show();
     QTest::qWait(0);
@@ -294,6 +290,11 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
     EXPECT_EQ(sale.value(17).toDate(), kToday);
     sale.finish();
     EXPECT_EQ(auditRows(QStringLiteral("DTKONTRAT2"), QStringLiteral("EKLE")), 1);
+    // The room status counts the share as sold.
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SATILAN FROM VW_DTODADURUM WHERE ODANO = '313'")).toInt(), 1);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT SATILAN FROM VW_DTODADURUM WHERE ODANO = '312'")).toInt(), 0);
 
     // 4a. "Fatura Kes": the sale invoice, opened in its form and saved there with its totals.
     m_prompts.answers = {UserPrompts::Answer::Yes};
@@ -316,7 +317,8 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
     EXPECT_EQ(centsOf(QStringLiteral("SELECT GTOPLAM FROM FATURA")), 12000000);
     EXPECT_EQ(centsOf(QStringLiteral("SELECT KDV FROM FATURA")), 888889);
     EXPECT_EQ(centsOf(QStringLiteral("SELECT BFIYAT FROM FATISL")), 11111111);
-    EXPECT_EQ(count(QStringLiteral("FATURA"), QStringLiteral("CARIID = ? AND TUR = -1 AND TARIH = ?"),
+    EXPECT_EQ(count(QStringLiteral("FATURA"),
+                    QStringLiteral("CARIID = ? AND TUR = -1 AND TARIH = ?"),
                     {account, day(kToday)}),
               1);
 
@@ -344,12 +346,16 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
                     {contract, account, m_cash, invoice}),
               53);
     EXPECT_EQ(centsOf(QStringLiteral("SELECT SUM(ALACAK) FROM CARIISL")), 12000000);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TARIH FROM CARIISL WHERE EVRAKNO = 'S10001 1/1'"))
-                  .toDate(),
-              kToday);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT TARIH FROM CARIISL WHERE EVRAKNO = 'S10001 2/51'"))
-                  .toDate(),
-              kToday.addMonths(2));
+    EXPECT_EQ(count(QStringLiteral("CARIISL"), QStringLiteral("KYAPAN = 'ALI' AND KYAPANID = ?"),
+                    {userId}),
+              53)
+        << "recorded by the signed-in user";
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT TARIH FROM CARIISL WHERE EVRAKNO = 'S10001 1/1'")).toDate(),
+        kToday);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT TARIH FROM CARIISL WHERE EVRAKNO = 'S10001 2/51'")).toDate(),
+        kToday.addMonths(2));
 
     // 5. Collection planning: today's down payment realised, two instalments brought forward
     // to today, the first of them paid in the payment dialog.
@@ -377,9 +383,9 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
     plan->ATopluTarih->trigger();
     ASSERT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
     EXPECT_EQ(count(QStringLiteral("CARIISL"), QStringLiteral("TARIH = ?"), {day(kToday)}), 3);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT VADE FROM CARIISL WHERE CARIISLID = ?"), {second})
-                  .toDate(),
-              kToday.addMonths(2))
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT VADE FROM CARIISL WHERE CARIISLID = ?"), {second}).toDate(),
+        kToday.addMonths(2))
         << "only the date moves";
 
     ASSERT_TRUE(plan->tDBG->locate(QStringLiteral("CARIISLID"), first));
