@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <ostream>
 
 // One sale walked through the program's own windows, from signing in to the statements, with the
 // database checked after every step.
@@ -140,6 +141,13 @@ protected:
         int planned = 0;
         long long balance = 0;
         long long realisedBalance = 0;
+
+        bool operator==(const StatementSeen &) const = default;
+        friend void PrintTo(const StatementSeen &s, std::ostream *out)
+        {
+            *out << s.rows << " rows, " << s.planned << " planned, balance " << s.balance
+                 << ", realised " << s.realisedBalance;
+        }
     };
     static StatementSeen readStatement(TFCARIDETAY &statement, int account)
     {
@@ -423,10 +431,7 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
     StatementSeen member;
     readNextStatement(account, &member);
     members->mnuCariHesap->trigger();
-    EXPECT_EQ(member.rows, 54);
-    EXPECT_EQ(member.planned, 51);
-    EXPECT_EQ(member.balance, 0);
-    EXPECT_EQ(member.realisedBalance, 12000000 - 2192307);
+    EXPECT_EQ(member, (StatementSeen{54, 51, 0, 12000000 - 2192307}));
 
     // The cash desk's statement, from the cards: the same movements on the other side.
     auto *cards = openFromMainWindow<TFKPMCARI>("ToolButton10", "FKPMCARI");
@@ -435,10 +440,7 @@ TEST_P(SaleFlowTest, ASaleFromTheMemberToTheStatements)
     StatementSeen cash;
     readNextStatement(m_cash, &cash);
     cards->ADetay->trigger();
-    EXPECT_EQ(cash.rows, 53);
-    EXPECT_EQ(cash.planned, 51);
-    EXPECT_EQ(cash.balance, 12000000);
-    EXPECT_EQ(cash.realisedBalance, 2192307);
+    EXPECT_EQ(cash, (StatementSeen{53, 51, 12000000, 2192307}));
 
     // Every change made in a window left its audit row, under the signed-in user.
     EXPECT_EQ(auditTrail(), (QStringList{"MISAFIR EKLE", "DTKONTRAT2 EKLE", "DTKONTRAT2 YENILE",
