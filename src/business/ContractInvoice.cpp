@@ -3,6 +3,7 @@
 #include "business/ContractData.h"
 #include "business/ContractRules.h"
 #include "business/DataModule.h"
+#include "core/Formats.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Translate.h"
@@ -38,7 +39,7 @@ int IssueContractInvoice(TDDSet &contracts)
     request.currency = contracts.value(QStringLiteral("SATISDOVIZ")).toString();
     request.memberName = MemberDisplayName(*db, member);
     request.branchId = StandardBranchId;
-    request.today = QDate::currentDate();
+    request.today = ProgramDate();
 
     const bool wasEditing = contracts.state() != TDDSet::State::Browse;
     RunSaveTransaction(*db, {&contracts}, [&] {

@@ -2,6 +2,7 @@
 
 #include "business/ContractData.h"
 #include "business/ContractRules.h"
+#include "core/Formats.h"
 #include "core/SDM.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Counters.h"
@@ -33,7 +34,7 @@ public:
         : m_options(std::move(options))
     {
         if (!m_options.today)
-            m_options.today = [] { return QDate::currentDate(); };
+            m_options.today = [] { return ProgramDate(); };
         if (!m_options.userId)
             m_options.userId = [] { return FSDM ? QVariant(FSDM->UserID) : QVariant(); };
         if (!m_options.deletionForbidden)

@@ -26,7 +26,7 @@ class TDDSet;
 // field), so the record stays in edit with everything typed.
 struct ContractRecordOptions
 {
-    std::function<QDate()> today;            // default: the calendar's today
+    std::function<QDate()> today;            // default: the working date (ProgramDate)
     std::function<QVariant()> userId;        // default: the signed-in user's id
     std::function<bool()> deletionForbidden; // default: the setting (ContractDeletionForbidden)
     // Tells a refused field; must throw (default: EException with the message).

@@ -23,16 +23,6 @@
 class ContractFormTest : public ContractTest
 {
 protected:
-    // Chooses a key in a lookup box as picking it from its list does.
-    static void choose(TDBLookupCombo *combo, const QVariant &key)
-    {
-        ASSERT_NE(combo, nullptr);
-        ASSERT_TRUE(combo->isEnabled());
-        const int row = combo->list()->rowOf(key);
-        ASSERT_GE(row, 0) << key.toString().toStdString();
-        combo->setCurrentIndex(row);
-        emit combo->activated(row);
-    }
     // A saved contract through plain statements.
     void addSale(int id, int member, int cancelled = 0, const QString &number = {})
     {

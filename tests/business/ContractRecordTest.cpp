@@ -3,8 +3,11 @@
 #include "business/ContractData.h"
 #include "business/ContractInvoice.h"
 #include "business/ContractRules.h"
+#include "core/Formats.h"
 #include "core/settings/Config.h"
 #include "support/AtOnce.h"
+
+#include <QScopeGuard>
 
 #include <mutex>
 
@@ -77,6 +80,24 @@ TEST_P(ContractRecordTest, ANewContractIsDatedNumberedAndKeepsATypedNumber)
     ASSERT_EQ(postMessage(*ds), QString());
     EXPECT_EQ(counterValue(ContractNumberCounter), 2);
     EXPECT_EQ(counterValue(FileNumberCounter), 3);
+}
+
+TEST_P(ContractRecordTest, ANewContractAndItsSaleInvoiceTakeTheWorkingDate)
+{
+    const QDate working(2024, 2, 29);
+    SetProgramDateOverride(working);
+    const auto calendar = qScopeGuard([] { SetProgramDateOverride(QDate()); });
+    auto ds = contracts();
+    newSale(*ds);
+    EXPECT_EQ(ds->value(QStringLiteral("KONTRATTARIH")).toDate(), working);
+    EXPECT_EQ(ds->value(QStringLiteral("KTARIHI")).toDate(), working);
+    ASSERT_EQ(postMessage(*ds), QString());
+    m_prompts.answers = {UserPrompts::Answer::Yes};
+    const int invoice = IssueContractInvoice(*ds);
+    ASSERT_GT(invoice, 0);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT TARIH FROM FATURA WHERE FATID = ?"), {invoice}).toDate(),
+        working);
 }
 
 TEST_P(ContractRecordTest, ContractsSavedFromTwoConnectionsAtOnceGetDifferentNumbers)

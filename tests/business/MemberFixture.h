@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
+#include "stdforms/ui/DataEditors.h"
 #include "stdforms/ui/FormRegistry.h"
 #include "support/DbFixture.h"
 
@@ -109,6 +110,16 @@ protected:
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
             QApplication::sendEvent(editor, &release);
         }
+    }
+    // Chooses a key in a lookup box as picking it from its list does.
+    static void choose(TDBLookupCombo *combo, const QVariant &key)
+    {
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->isEnabled());
+        const int row = combo->list()->rowOf(key);
+        ASSERT_GE(row, 0) << key.toString().toStdString();
+        combo->setCurrentIndex(row);
+        emit combo->activated(row);
     }
     template <typename Editor = QWidget> static Editor *editor(QWidget *form, const char *name)
     {

@@ -1,4 +1,5 @@
 #include "PlanFixture.h"
+#include "PlanningSelection.h"
 
 #include "ModalDriver.h"
 #include "business/CollectionPlanning.h"
@@ -14,24 +15,6 @@
 class PlanFormTest : public PlanTest
 {
 protected:
-    // Selects the rows of the planning list that show these movements.
-    static void selectMovements(TFPlan &plan, const QList<int> &ids)
-    {
-        TDDSet &ds = *plan.tDBG;
-        ds.recordCount();
-        plan.DBG->clearSelection();
-        const int idColumn = ds.fieldByName(QStringLiteral("CARIISLID"))->index();
-        int selected = 0;
-        for (int row = 0; row < ds.loadedRowCount(); ++row) {
-            if (!ids.contains(ds.rowValue(row, idColumn).toInt()))
-                continue;
-            plan.DBG->selectionModel()->select(plan.DBG->model()->index(row, 0),
-                                               QItemSelectionModel::Select
-                                                   | QItemSelectionModel::Rows);
-            ++selected;
-        }
-        ASSERT_EQ(selected, ids.size());
-    }
     // Presses a key of the plan grid's shortcuts.
     static void planKey(TFDTSozlesme2 &form, const QKeySequence &key)
     {
@@ -154,7 +137,7 @@ TEST_P(PlanFormTest, RealisingReDatingAndDeletingFollowTheDatesAndTheLock)
     auto plan = shown<TFPlan>();
     ASSERT_EQ(plan->tDBG->recordCount(), 5);
 
-    selectMovements(*plan, {tomorrow, today});
+    SelectPlanningRows(*plan, {tomorrow, today});
     m_prompts.answers = {UserPrompts::Answer::Yes};
     plan->AGerceklesti->trigger();
     EXPECT_EQ(m_prompts.questions.value(0),
@@ -166,7 +149,7 @@ TEST_P(PlanFormTest, RealisingReDatingAndDeletingFollowTheDatesAndTheLock)
 
     // Onto the lock date: refused, nothing moves; from it to a later date: allowed.
     m_prompts.infos.clear();
-    selectMovements(*plan, {onLock, later});
+    SelectPlanningRows(*plan, {onLock, later});
     m_prompts.answers = {UserPrompts::Answer::Yes};
     m_prompts.texts = {ShortDateText(kToday.addDays(2))};
     plan->ATopluTarih->trigger();
@@ -179,7 +162,7 @@ TEST_P(PlanFormTest, RealisingReDatingAndDeletingFollowTheDatesAndTheLock)
     plan->ATopluTarih->trigger();
     EXPECT_EQ(m_prompts.infos.value(0),
               QStringLiteral("Tarihi yanlış girdiniz. İşlem iptal edildi."));
-    selectMovements(*plan, {onLock, later});
+    SelectPlanningRows(*plan, {onLock, later});
     m_prompts.answers = {UserPrompts::Answer::Yes};
     m_prompts.texts = {ShortDateText(kToday.addDays(8))};
     plan->ATopluTarih->trigger();
@@ -192,7 +175,7 @@ TEST_P(PlanFormTest, RealisingReDatingAndDeletingFollowTheDatesAndTheLock)
     m_prompts.infos.clear();
     plan->SDTP2->setDate(kToday.addDays(10));
     plan->Filitrele();
-    selectMovements(*plan, {onLock, later, done});
+    SelectPlanningRows(*plan, {onLock, later, done});
     m_prompts.answers = {UserPrompts::Answer::Yes};
     plan->ASil->trigger();
     EXPECT_EQ(count(QStringLiteral("CARIISL"), QStringLiteral("CARIISLID IN (?, ?, ?)"),

@@ -1,5 +1,6 @@
 #include "business/ui/FieldProblemMark.h"
 
+#include "core/Formats.h"
 #include "core/db/Statements.h"
 #include "stdforms/ui/DataEditors.h"
 #include "stdforms/ui/StdDev.h"
@@ -33,7 +34,7 @@ void FieldProblemMark::check(const QList<FieldRule> &rules)
         return FieldValues{f->value(), f->oldValue()};
     };
     if (const std::optional<FieldProblem> problem
-        = FirstFieldProblem(rules, values, inserting, QDate::currentDate()))
+        = FirstFieldProblem(rules, values, inserting, ProgramDate()))
         refuse(problem->field, problem->message);
 }
 
