@@ -110,7 +110,8 @@ TEST_P(ServerRestartTest, ARestartInTheMiddleOfATransferWritesNothingAndSaysSo)
     ASSERT_TRUE(worker->waitForFinished(60 * 1000));
     const QString said = QString::fromUtf8(worker->readAllStandardError());
     EXPECT_EQ(worker->exitCode(), 1) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("Veritabanı bağlantısı koptu"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Veritabanı bağlantısı koptu, işlem kaydedilmedi")))
+        << said.toStdString();
     stopPausing();
     EXPECT_EQ(count(QStringLiteral("CARIISL")), 0);
 }
