@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     } else if (op == QLatin1String("payment")) {
         done = RunPayment(*sdm.DB, values, &error);
     } else if (op == QLatin1String("station")) {
-        const StationTotals totals = RunStation(*sdm.DB, values);
+        const StationTotals totals = RunStation(*sdm.DB, values, prompts);
         for (const QString &failure : totals.failures)
             std::fprintf(stderr, "%s\n", qPrintable(failure));
         std::printf("totals %s\n", qPrintable(totals.text()));

@@ -94,7 +94,8 @@ bool RunPlanTransfer(TVorlindDB &db, const QVariantMap &values, QString *error)
                         values.value(QStringLiteral("account")), error);
 }
 
-bool RunInvoiceSave(const QVariantMap &values, const WorkerPrompts &prompts, QString *error)
+bool RunInvoiceSave(const QVariantMap &values, const WorkerPrompts &prompts, QString *error,
+                    double *grandTotal)
 {
     TFDTFatura form;
     form.show();
@@ -122,8 +123,11 @@ bool RunInvoiceSave(const QVariantMap &values, const WorkerPrompts &prompts, QSt
             return false;
     }
     form.AKaydet->trigger();
-    if (prompts.errors.size() == before)
+    if (prompts.errors.size() == before) {
+        if (grandTotal)
+            *grandTotal = form.tDBG->value(QStringLiteral("GTOPLAM")).toDouble();
         return true;
+    }
     *error = prompts.errors.mid(before).join(QLatin1Char('\n'));
     return false;
 }
@@ -154,8 +158,8 @@ namespace {
 
 // One sale of the station: false with the reason when a step was refused (the steps before it
 // stay, as they would at an office).
-bool sellOnce(TVorlindDB &db, const QVariantMap &values, const QVariant &member,
-              StationTotals *totals, QString *error)
+bool sellOnce(TVorlindDB &db, const QVariantMap &values, const WorkerPrompts &prompts,
+              const QVariant &member, StationTotals *totals, QString *error)
 {
     TDDSet contract;
     contract.setConnection(&db);
@@ -207,18 +211,26 @@ bool sellOnce(TVorlindDB &db, const QVariantMap &values, const QVariant &member,
     ++totals->transfers;
     totals->transferCents += PlanTotalCents(*lines);
 
-    const double first = lines->constLast().amount;
-    if (!savePayment(db, account, request.cashAccount, first,
+    const double last = lines->constLast().amount;
+    if (!savePayment(db, account, request.cashAccount, last,
                      request.contractNo + QStringLiteral(" ödemesi"), error))
         return false;
     ++totals->payments;
-    totals->paymentCents += ToCents(first);
+    totals->paymentCents += ToCents(last);
+
+    // An invoice of two lines typed into the invoice window; its total as the window shows it.
+    double shown = 0;
+    if (!RunInvoiceSave({{QStringLiteral("account"), account}, {QStringLiteral("lines"), 2}},
+                        prompts, error, &shown))
+        return false;
+    ++totals->invoices;
+    totals->invoiceCents += ToCents(shown);
     return true;
 }
 
 } // namespace
 
-StationTotals RunStation(TVorlindDB &db, const QVariantMap &values)
+StationTotals RunStation(TVorlindDB &db, const QVariantMap &values, const WorkerPrompts &prompts)
 {
     StationTotals totals;
     const QStringList members
@@ -229,7 +241,7 @@ StationTotals RunStation(TVorlindDB &db, const QVariantMap &values)
         const QString member
             = members.at(QRandomGenerator::global()->bounded(static_cast<int>(members.size())));
         QString error;
-        if (!sellOnce(db, values, member.toInt(), &totals, &error))
+        if (!sellOnce(db, values, prompts, member.toInt(), &totals, &error))
             totals.failures.append(QStringLiteral("%1: %2").arg(turn).arg(error));
     }
     return totals;

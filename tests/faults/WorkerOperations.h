@@ -13,8 +13,9 @@ class WorkerPrompts;
 // "Cari Hesaba Aktar" of contract `contract` ("contractNo") to account `account`.
 bool RunPlanTransfer(TVorlindDB &db, const QVariantMap &values, QString *error);
 // A new invoice of account `account` with `lines` lines ("Satır 1", ...) typed into the invoice
-// window and saved.
-bool RunInvoiceSave(const QVariantMap &values, const WorkerPrompts &prompts, QString *error);
+// window and saved; `grandTotal` receives the total the window shows after the save.
+bool RunInvoiceSave(const QVariantMap &values, const WorkerPrompts &prompts, QString *error,
+                    double *grandTotal = nullptr);
 // A payment of `amount` from account `account` into cash desk `cash`, described `text`.
 bool RunPayment(TVorlindDB &db, const QVariantMap &values, QString *error);
 
@@ -35,5 +36,6 @@ struct StationTotals
 };
 // Sells for `seconds` seconds, in turns: a contract of property type `type` to one of the
 // members `members` (comma separated), its sale invoice, its plan of `instalments` instalments
-// transferred to the account, and a payment of its first instalment into cash desk `cash`.
-StationTotals RunStation(TVorlindDB &db, const QVariantMap &values);
+// transferred to the account, a payment of its last instalment into cash desk `cash`, and an
+// invoice of two lines typed into the invoice window.
+StationTotals RunStation(TVorlindDB &db, const QVariantMap &values, const WorkerPrompts &prompts);

@@ -3,9 +3,11 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdio>
 
 // Eight workstations, each a process with its own connection, sell at once for a while: a
-// contract, its invoice, its plan transferred and a first payment, again and again. Nothing a
+// contract, its invoice, its plan transferred, a payment and an invoice typed into the invoice
+// window, again and again. Nothing a
 // workstation saved is lost, no number is handed out twice, and every balance adds up.
 // $DEREVOZIRA_STATION_SECONDS sets how long they sell (20 s unless set; 60 for the long run).
 class WorkstationsTest : public FaultTest
@@ -95,6 +97,10 @@ TEST_P(WorkstationsTest, EightSellingAtOnceLoseNothingAndNeverShareANumber)
         sum.payments += t.payments;
         sum.paymentCents += t.paymentCents;
     }
+    std::printf("%d stations in %.0f s: %lld contracts, %lld invoices, %lld transfers, %lld "
+                "payments\n",
+                kStations, sellingSeconds(), sum.contracts, sum.invoices, sum.transfers,
+                sum.payments);
     ASSERT_GT(sum.payments, kStations) << "every station sold more than once";
 
     // Nothing saved is lost, nothing is there twice.
@@ -105,9 +111,15 @@ TEST_P(WorkstationsTest, EightSellingAtOnceLoseNothingAndNeverShareANumber)
     EXPECT_EQ(count(QStringLiteral("CARIISL"), QStringLiteral("GERCEKLESTI = 0")),
               sum.transfers * 13);
     // Every number once: contracts, files, invoices (number and key), payment documents.
-    EXPECT_EQ(duplicates(QStringLiteral("DTKONTRAT2"), QStringLiteral("KONTRATNO")), 0);
-    EXPECT_EQ(duplicates(QStringLiteral("DTKONTRAT2"), QStringLiteral("DOSYANO")), 0);
-    EXPECT_EQ(duplicates(QStringLiteral("FATURA"), QStringLiteral("FATNO")), 0);
+    // (the fixture's contract 1 was written without its counter)
+    const QString sold = QStringLiteral("WHERE KONTRATID <> %1").arg(kContract);
+    EXPECT_EQ(duplicates(QStringLiteral("DTKONTRAT2"), QStringLiteral("KONTRATNO"), sold), 0);
+    EXPECT_EQ(duplicates(QStringLiteral("DTKONTRAT2"), QStringLiteral("DOSYANO"), sold), 0);
+    EXPECT_EQ(duplicates(QStringLiteral("FATURA"), QStringLiteral("FATNO"),
+                         QStringLiteral("WHERE FATNO IS NOT NULL")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("FATURA"), QStringLiteral("FATNO IS NOT NULL")), sum.contracts)
+        << "the sale invoices are numbered";
     EXPECT_EQ(duplicates(QStringLiteral("CARIISL"), QStringLiteral("EVRAKNO"),
                          QStringLiteral("WHERE GERCEKLESTI = 1")),
               0);
@@ -121,6 +133,8 @@ TEST_P(WorkstationsTest, EightSellingAtOnceLoseNothingAndNeverShareANumber)
         count(QStringLiteral("FATURA"), QStringLiteral("FATID NOT IN (SELECT FATID FROM FATISL)")),
         0)
         << "every invoice has its line";
+    EXPECT_EQ(count(QStringLiteral("FATISL")), sum.contracts + 2 * (sum.invoices - sum.contracts))
+        << "one line a sale invoice, two a typed one";
 
     // The money adds up: what the stations saved is what the database holds.
     EXPECT_EQ(cents(QStringLiteral("SELECT SUM(GTOPLAM) FROM FATURA")), sum.invoiceCents);
