@@ -75,7 +75,8 @@ TEST_P(LostConnectionTest, ALostTransactionSaysItWasNotSavedAndTheNextStatementR
         SqlQuery query(db);
         ASSERT_TRUE(
             query.exec(QStringLiteral("INSERT INTO LOG (ISLEM, KAYITNO) VALUES ('YAZ', 'T')")));
-        EXPECT_FALSE(query.exec(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())")));
+        EXPECT_FALSE(query.exec(QStringLiteral("INSERT INTO LOG (ISLEM, KAYITNO) SELECT 'YAZ', 'T' "
+                                               "WHERE pg_terminate_backend(pg_backend_pid())")));
         EXPECT_EQ(query.failure().kind, SqlErrorKind::LostConnection);
         EXPECT_TRUE(query.failure().text.startsWith(
             QStringLiteral("Veritabanı bağlantısı koptu, işlem kaydedilmedi : ")))

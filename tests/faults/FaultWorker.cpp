@@ -25,13 +25,12 @@ namespace {
 // FAULT_PAUSE(): says "paused" on stdout and waits for the end of the process. A trigger that
 // calls it holds the operation in the middle of its transaction (SQLite; the PostgreSQL trigger
 // waits for a lock the test holds).
-void pauseHere(sqlite3_context *context, int, sqlite3_value **)
+[[noreturn]] void pauseHere(sqlite3_context *, int, sqlite3_value **)
 {
     std::fputs("paused\n", stdout);
     std::fflush(stdout);
     for (;;)
         ::pause();
-    sqlite3_result_null(context);
 }
 
 bool installPause(TVorlindDB &db, QString *error)

@@ -1,5 +1,8 @@
 #include "FaultFixture.h"
 
+#include <QRandomGenerator>
+#include <QThread>
+
 #include <cmath>
 
 // A workstation's process killed (SIGKILL) in the middle of an operation, after it wrote its
@@ -99,6 +102,67 @@ TEST_P(KillTest, APaymentKilledHalfWayKeepsNeitherItsRowNorItsNumber)
               125075);
     EXPECT_EQ(count(QStringLiteral("LOG"), QStringLiteral("[TABLE] = 'CARIISL'")), 1)
         << "its audit row";
+}
+
+// Two workstations selling are killed at random moments, again and again: whatever moment it hit,
+// every operation is whole or absent.
+TEST_P(KillTest, WorkstationsKilledAtRandomMomentsLeaveOnlyWholeOperations)
+{
+    const QVariantMap values{{QStringLiteral("members"), QStringLiteral("1")},
+                             {QStringLiteral("type"), kType},
+                             {QStringLiteral("cash"), m_cash},
+                             {QStringLiteral("downPayment"), 20000},
+                             {QStringLiteral("instalments"), 12},
+                             {QStringLiteral("seconds"), 600}};
+    QRandomGenerator random(20240515);
+    for (int round = 0; round < 6; ++round) {
+        auto first = startWorker(QStringLiteral("station"), values);
+        auto second = startWorker(QStringLiteral("station"), values);
+        QThread::msleep(1500 + random.bounded(2500));
+        first->kill();
+        QThread::msleep(random.bounded(300));
+        second->kill();
+        ASSERT_TRUE(first->waitForFinished() && second->waitForFinished());
+    }
+    const QString sold = QStringLiteral("KONTRATID <> %1").arg(kContract);
+    ASSERT_GT(count(QStringLiteral("DTKONTRAT2"), sold), 0) << "they sold something";
+
+    // A plan is all its lines or none; a transfer all its movements, adding up to the price.
+    EXPECT_EQ(count(QStringLiteral("DTKONTRAT2"),
+                    sold
+                        + QStringLiteral(" AND (SELECT COUNT(*) FROM DTKONTRATODEMEPLAN P WHERE "
+                                         "P.KONTRATID = DTKONTRAT2.KONTRATID) NOT IN (0, 3)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("DTKONTRAT2"),
+                    sold
+                        + QStringLiteral(" AND (SELECT COUNT(*) FROM CARIISL I WHERE I.KONTRATID "
+                                         "= DTKONTRAT2.KONTRATID AND I.GERCEKLESTI = 0) NOT IN "
+                                         "(0, 13)")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("DTKONTRAT2"),
+                    sold
+                        + QStringLiteral(" AND EXISTS (SELECT 1 FROM CARIISL I WHERE I.KONTRATID "
+                                         "= DTKONTRAT2.KONTRATID) AND ABS(SATISFIYAT - (SELECT "
+                                         "SUM(ALACAK) FROM CARIISL I WHERE I.KONTRATID = "
+                                         "DTKONTRAT2.KONTRATID)) > 0.001")),
+              0);
+    // An invoice has its lines and their total; a contract's invoice is there.
+    EXPECT_EQ(count(QStringLiteral("FATURA"),
+                    QStringLiteral("ABS(TOPLAM - (SELECT COALESCE(SUM(ARATOPLAM), 0) FROM FATISL "
+                                   "L WHERE L.FATID = FATURA.FATID)) > 0.001")),
+              0);
+    EXPECT_EQ(
+        count(QStringLiteral("FATISL"), QStringLiteral("FATID NOT IN (SELECT FATID FROM FATURA)")),
+        0);
+    EXPECT_EQ(count(QStringLiteral("DTKONTRAT2"),
+                    QStringLiteral("FATID IS NOT NULL AND FATID NOT IN (SELECT FATID FROM "
+                                   "FATURA)")),
+              0);
+    // A payment's document number is drawn with it: no number used up by a payment not there.
+    const int payments = count(QStringLiteral("CARIISL"), QStringLiteral("GERCEKLESTI = 1"));
+    EXPECT_EQ(counter(QStringLiteral("ODEMEALEVRAKNO")).toInt(), payments > 0 ? payments + 1 : 0);
+    EXPECT_EQ(count(QStringLiteral("LOG"), QStringLiteral("[TABLE] = 'CARIISL'")), payments)
+        << "each payment with its audit row";
 }
 
 INSTANTIATE_DB_TEST(KillTest);

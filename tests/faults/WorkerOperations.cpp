@@ -10,8 +10,6 @@
 #include "business/PaymentPlan.h"
 #include "business/ui/DTFatura.h"
 #include "core/Formats.h"
-#include "core/Money.h"
-#include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/dataset/CatchStop.h"
 #include "core/dataset/DDSet.h"
@@ -21,8 +19,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
-
-#include <cmath>
 
 namespace {
 

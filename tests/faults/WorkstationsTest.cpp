@@ -110,7 +110,7 @@ TEST_P(WorkstationsTest, EightSellingAtOnceLoseNothingAndNeverShareANumber)
     EXPECT_EQ(count(QStringLiteral("CARIISL"), QStringLiteral("GERCEKLESTI = 1")), sum.payments);
     EXPECT_EQ(count(QStringLiteral("CARIISL"), QStringLiteral("GERCEKLESTI = 0")),
               sum.transfers * 13);
-    // Every number once: contracts, files, invoices (number and key), payment documents.
+    // Every number once: contracts, files, invoices, payment documents.
     // (the fixture's contract 1 was written without its counter)
     const QString sold = QStringLiteral("WHERE KONTRATID <> %1").arg(kContract);
     EXPECT_EQ(duplicates(QStringLiteral("DTKONTRAT2"), QStringLiteral("KONTRATNO"), sold), 0);
