@@ -61,4 +61,39 @@ TEST_P(LostConnectionTest, AWriteThatMayHaveReachedTheServerIsNotRepeated)
     EXPECT_EQ(count(QStringLiteral("LOG"), QStringLiteral("KAYITNO = 'X'")), 1);
 }
 
+// The session ends inside a transaction after it wrote a row: the statement fails saying in
+// Turkish that the work was not saved, the transaction cannot commit, the row is not there, and
+// the next statement outside it reconnects.
+TEST_P(LostConnectionTest, ALostTransactionSaysItWasNotSavedAndTheNextStatementReconnects)
+{
+    if (backend() != DatabaseBackend::PostgreSQL)
+        GTEST_SKIP() << "a file database has no server session to lose";
+    TVorlindDB &db = *m_sdm->DB;
+    {
+        Transaction transaction(db);
+        ASSERT_TRUE(transaction.ok());
+        SqlQuery query(db);
+        ASSERT_TRUE(
+            query.exec(QStringLiteral("INSERT INTO LOG (ISLEM, KAYITNO) VALUES ('YAZ', 'T')")));
+        EXPECT_FALSE(query.exec(QStringLiteral("INSERT INTO LOG (ISLEM, KAYITNO) SELECT 'YAZ', 'T' "
+                                               "WHERE pg_terminate_backend(pg_backend_pid())")));
+        EXPECT_EQ(query.failure().kind, SqlErrorKind::LostConnection);
+        EXPECT_TRUE(query.failure().text.startsWith(
+            QStringLiteral("Veritabanı bağlantısı koptu, işlem kaydedilmedi : ")))
+            << query.failure().text.toStdString();
+        EXPECT_FALSE(transaction.commit());
+    }
+    EXPECT_EQ(count(QStringLiteral("LOG"), QStringLiteral("KAYITNO = 'T'")), 0);
+
+    // Outside a transaction a read is tried again on a new connection; a failure there names
+    // the lost connection without claiming that nothing was saved.
+    endServerSession();
+    EXPECT_EQ(count(QStringLiteral("LOG"), QStringLiteral("KAYITNO = 'T'")), 0);
+    SqlQuery write(db);
+    EXPECT_FALSE(write.exec(QStringLiteral("INSERT INTO LOG (ISLEM, KAYITNO) SELECT 'YAZ', 'U' "
+                                           "WHERE pg_terminate_backend(pg_backend_pid())")));
+    EXPECT_TRUE(write.failure().text.startsWith(QStringLiteral("Veritabanı bağlantısı koptu : ")))
+        << write.failure().text.toStdString();
+}
+
 INSTANTIATE_DB_TEST(LostConnectionTest);

@@ -51,6 +51,12 @@ QMetaType sqliteDeclaredType(const char *declared)
 }
 } // namespace
 
+QString LostConnectionText(bool inTransaction)
+{
+    return inTransaction ? QStringLiteral("Veritabanı bağlantısı koptu, işlem kaydedilmedi")
+                         : QStringLiteral("Veritabanı bağlantısı koptu");
+}
+
 void SetStatementLogHooks(StatementLogHook fileLog, StatementLogHook slowLog)
 {
     g_fileLogHook = fileLog;
@@ -83,7 +89,8 @@ QVariant BindValue(const TVorlindDB &db, const QVariant &value)
 
 SqlQuery::SqlQuery(TVorlindDB &db)
     : m_db(&db)
-{}
+{
+}
 
 bool SqlQuery::exec(const QString &sql, const QVariantList &binds, const StatementOptions &options)
 {
@@ -122,7 +129,7 @@ bool SqlQuery::begin(const StatementOptions &options)
         }
         if (!reopened) {
             m_failure = {SqlErrorKind::LostConnection,
-                         openError.isEmpty() ? QStringLiteral("Veritabanı bağlantısı koptu")
+                         openError.isEmpty() ? LostConnectionText(m_db->inTransaction())
                                              : ScrubSecrets(openError)};
             return false;
         }
@@ -163,8 +170,7 @@ bool SqlQuery::runOnce(const QString &sql, const QVariantList &binds,
         return false;
     }
     if (options.longLog && LongStatementLog && IsSlowStatement(seconds, LongStatementThreshold)
-        && g_slowLogHook
-        && !text.contains(QLatin1String("INSERT INTO LOG")))
+        && g_slowLogHook && !text.contains(QLatin1String("INSERT INTO LOG")))
         g_slowLogHook(*m_db, text, seconds);
     if (m_query.isSelect())
         readColumns();
@@ -200,7 +206,11 @@ void SqlQuery::recordFailure()
         kind = SqlErrorKind::Other;
     if (kind != SqlErrorKind::LostConnection && !m_db->database().isOpen())
         kind = SqlErrorKind::LostConnection;
-    const QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    QString message = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    // The server's own words (English, from a server that is going away) follow the user's.
+    if (kind == SqlErrorKind::LostConnection)
+        message
+            = LostConnectionText(m_db->inTransaction()) + QLatin1String(" : ") + message.trimmed();
     m_failure = {kind, ScrubSecrets(message.trimmed())};
 }
 

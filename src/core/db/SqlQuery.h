@@ -19,10 +19,10 @@ struct SqlFailure
 
 struct StatementOptions
 {
-    int timeoutSeconds = 0;    // 0: the connection's command time-out
+    int timeoutSeconds = 0; // 0: the connection's command time-out
     bool forwardOnly = true;
-    bool fileLog = true;       // written to the statement file log while that log is on
-    bool longLog = true;       // measured for the slow-statement log
+    bool fileLog = true; // written to the statement file log while that log is on
+    bool longLog = true; // measured for the slow-statement log
 };
 
 // The one place where every statement runs: translated to the dialect, values bound (dates
@@ -86,6 +86,10 @@ private:
     bool m_sent = false; // the last statement was handed to the server
 };
 
+// What a user is told when the connection was lost under a statement: inside a transaction,
+// that its work was not saved (the server rolls it back).
+QString LostConnectionText(bool inTransaction);
+
 // A value as the driver wants it bound (SQLite takes dates as text).
 QVariant BindValue(const TVorlindDB &db, const QVariant &value);
 // Removes the connection password and the secrets of Secrets.h from a text that goes to a user
@@ -98,7 +102,10 @@ extern bool FileStatementLog;
 extern bool LongStatementLog;
 extern double LongStatementThreshold;
 // A statement is slow when it took longer than the threshold; exactly the threshold is not.
-inline bool IsSlowStatement(double seconds, double threshold) { return seconds > threshold; }
+inline bool IsSlowStatement(double seconds, double threshold)
+{
+    return seconds > threshold;
+}
 // Hooks the logs install: writing a statement to the file log, and a slow statement to LOG.
 using StatementLogHook = void (*)(TVorlindDB &db, const QString &sql, double seconds);
 void SetStatementLogHooks(StatementLogHook fileLog, StatementLogHook slowLog);
