@@ -22,6 +22,21 @@ namespace {
 
 const QDate kToday(2026, 3, 31);
 
+// Every row of a query, read before the next statement runs on the connection.
+QList<QVariantList> rowsOf(TVorlindDB &db, const QString &sql)
+{
+    QList<QVariantList> rows;
+    SqlQuery query(db);
+    EXPECT_TRUE(query.exec(sql)) << query.failure().text.toStdString();
+    while (query.next()) {
+        QVariantList row;
+        for (int c = 0; c < query.columnCount(); ++c)
+            row.append(query.value(c));
+        rows.append(row);
+    }
+    return rows;
+}
+
 long long cents(const QVariant &amount)
 {
     return std::llround(amount.toDouble() * 100);
@@ -109,36 +124,37 @@ TEST_P(OfficeDataTest, DemoSizesGiveTheOfficeOfTheDemoCompany)
 TEST_P(OfficeDataTest, EverySaleHasItsInvoicePlanAndMovementsToTheCent)
 {
     ASSERT_TRUE(generate().ok);
-    SqlQuery contracts(*m_sdm->DB);
-    ASSERT_TRUE(contracts.exec(
+    const QList<QVariantList> rows = rowsOf(
+        *m_sdm->DB,
         QStringLiteral("SELECT K.KONTRATID, K.SATISFIYAT, K.DURUMID, K.FATID, F.GTOPLAM, "
                        "F.TOPLAM, F.KDV, F.CARIID, M.CARIID, K.KONTRATNO, K.IPTAL FROM DTKONTRAT2 "
                        "K JOIN MISAFIR M ON M.MID = K.UYEID LEFT JOIN FATURA F ON F.FATID = "
-                       "K.FATID ORDER BY K.KONTRATID")));
+                       "K.FATID ORDER BY K.KONTRATID"));
+    ASSERT_EQ(rows.size(), 24);
     int sold = 0;
-    while (contracts.next()) {
-        const int id = contracts.value(0).toInt();
-        const int status = contracts.value(2).toInt();
-        const QString number = contracts.value(9).toString();
+    for (const QVariantList &contract : rows) {
+        const auto value = [&contract](int column) { return contract.at(column); };
+        const int id = value(0).toInt();
+        const int status = value(2).toInt();
+        const QString number = value(9).toString();
         SCOPED_TRACE(number.toStdString());
         EXPECT_TRUE(number.startsWith(QLatin1Char('S')));
-        EXPECT_EQ(contracts.value(10).toInt(), status == ContractStatusCancelled ? 1 : 0);
+        EXPECT_EQ(value(10).toInt(), status == ContractStatusCancelled ? 1 : 0);
         const qint64 movements
             = scalar(QStringLiteral("SELECT COUNT(*) FROM CARIISL WHERE KONTRATID = ?"), {id})
                   .toLongLong();
         if (status < 0) {
-            EXPECT_TRUE(contracts.value(3).isNull());
+            EXPECT_TRUE(value(3).isNull());
             EXPECT_EQ(movements, 0);
             EXPECT_FALSE(HasPlanLines(*m_sdm->DB, id));
             continue;
         }
         ++sold;
-        const long long price = cents(contracts.value(1));
-        EXPECT_EQ(cents(contracts.value(4)), price);
-        EXPECT_EQ(cents(contracts.value(5)) + cents(contracts.value(6)), price);
-        EXPECT_EQ(contracts.value(7), contracts.value(8));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FATISL WHERE FATID = ?"),
-                         {contracts.value(3)})
+        const long long price = cents(value(1));
+        EXPECT_EQ(cents(value(4)), price);
+        EXPECT_EQ(cents(value(5)) + cents(value(6)), price);
+        EXPECT_EQ(value(7), value(8));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FATISL WHERE FATID = ?"), {value(3)})
                       .toInt(),
                   1);
         QString error;
@@ -149,10 +165,9 @@ TEST_P(OfficeDataTest, EverySaleHasItsInvoicePlanAndMovementsToTheCent)
                       QStringLiteral("SELECT SUM(ALACAK) FROM CARIISL WHERE KONTRATID = ?"), {id})),
                   price);
         // The plan counts as transferred: the button refuses a second transfer.
-        EXPECT_EQ(PlanTransferRefusal(*m_sdm->DB,
-                                      {id, number, contracts.value(3), contracts.value(8),
-                                       QStringLiteral("S"), 1, 1, kToday},
-                                      *lines),
+        EXPECT_EQ(PlanTransferRefusal(
+                      *m_sdm->DB,
+                      {id, number, value(3), value(8), QStringLiteral("S"), 1, 1, kToday}, *lines),
                   PlanTransferredText());
         // Nothing dated after today is realised.
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CARIISL WHERE KONTRATID = ? AND "
@@ -170,11 +185,10 @@ TEST_P(OfficeDataTest, EveryBalanceAddsUpOnBothSides)
     const QString realisedBalance = QStringLiteral(
         "SELECT COALESCE(SUM(BORC), 0) - COALESCE(SUM(ALACAK), 0) FROM QKPM_CARIISLEM WHERE "
         "CARIID = ? AND COALESCE(GERCEKLESTI, 0) = 1");
-    SqlQuery members(*m_sdm->DB);
-    ASSERT_TRUE(members.exec(QStringLiteral("SELECT MID, CARIID FROM MISAFIR")));
     long long collected = 0;
-    while (members.next()) {
-        const QVariant account = members.value(1);
+    for (const QVariantList &member : rowsOf(*m_sdm->DB, QStringLiteral("SELECT MID, CARIID FROM "
+                                                                        "MISAFIR"))) {
+        const QVariant account = member.at(1);
         const long long invoiced
             = cents(scalar(QStringLiteral("SELECT COALESCE(SUM(GTOPLAM), 0) FROM FATURA WHERE "
                                           "CARIID = ?"),
@@ -185,16 +199,15 @@ TEST_P(OfficeDataTest, EveryBalanceAddsUpOnBothSides)
                            {account}));
         collected += paid;
         EXPECT_EQ(cents(scalar(realisedBalance, {account})), invoiced - paid)
-            << "member " << members.value(0).toInt();
+            << "member " << member.at(0).toInt();
         EXPECT_GE(invoiced - paid, 0);
     }
     // What the members paid came into the cash desks and the bank.
     long long intoCash = 0;
-    SqlQuery desks(*m_sdm->DB);
-    ASSERT_TRUE(desks.exec(
-        QStringLiteral("SELECT CARIID FROM KPM_CARI WHERE TIP = 'KASA' OR TIP = 'BANKA'")));
-    while (desks.next())
-        intoCash += cents(scalar(realisedBalance, {desks.value(0)}));
+    for (const QVariantList &desk : rowsOf(*m_sdm->DB, QStringLiteral("SELECT CARIID FROM KPM_CARI "
+                                                                      "WHERE TIP = 'KASA' OR TIP "
+                                                                      "= 'BANKA'")))
+        intoCash += cents(scalar(realisedBalance, {desk.at(0)}));
     EXPECT_EQ(intoCash, collected);
     EXPECT_GT(collected, 0);
 }
@@ -276,6 +289,8 @@ TEST_P(OfficeDataTest, ARefusedRowInTheMiddleLeavesNothing)
     EXPECT_EQ(after, before.mid(0, 10));
     EXPECT_EQ(count(QStringLiteral("CARIISL")), before.at(11));
     EXPECT_EQ(count(QStringLiteral("SAYACLAR")), before.at(12));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(SUM(SIRANO), 0) FROM SAYACLAR")).toLongLong(),
+              before.at(13));
 }
 
 TEST_P(OfficeDataTest, TheDemoCompanyIsFilledOnlyUnderItsOwnName)
