@@ -2,6 +2,7 @@
 
 #include "business/demo/DemoCompany.h"
 #include "core/Prompts.h"
+#include "core/SDM.h"
 #include "core/Session.h"
 #include "core/Translate.h"
 #include "core/schema/DatabaseCreation.h"
@@ -50,7 +51,15 @@ int RunDemoDataCommand(TVorlindDB &db)
 
 void PrepareDemoStart(TVorlindDB &db)
 {
-    if (!IsDemoCompanyName(DatabaseName) || MemberCountOf(db) != 0)
+    if (!IsDemoCompanyName(DatabaseName))
+        return;
+    // The first users (group GENEL, user S without a password), as the first sign-in of every
+    // new database makes them, so that the demo signs in without a question.
+    bool created = false;
+    QString error;
+    if (!CreateFirstUsers(db, QStringLiteral("TR"), &created, &error))
+        ShowError(error);
+    if (MemberCountOf(db) != 0)
         return;
     ShowWaitForm(TranslateText(QStringLiteral("Örnek şirket verileri hazırlanıyor...")));
     const OfficeDataResult result = FillDemoCompany(db, DatabaseName);
@@ -74,13 +83,18 @@ bool SignInToDemoCompany(QWidget *mainWindow)
 
 void ScheduleScreenshot(QMainWindow *window, const QString &file)
 {
-    QTimer::singleShot(1500, window, [window, file] {
+    auto *signedIn = new QTimer(window);
+    QObject::connect(signedIn, &QTimer::timeout, window, [window, file, signedIn] {
+        if (!FSDM->SignedIn)
+            return;
+        signedIn->deleteLater();
         OpenStdForm(QStringLiteral("TFDTSozlesme2"), 0, QString(), false);
-        QTimer::singleShot(2000, window, [window, file] {
+        QTimer::singleShot(1500, window, [window, file] {
             const bool saved = window->grab().save(file);
             std::fprintf(saved ? stdout : stderr, "%s: %s\n", qPrintable(file),
                          saved ? "kaydedildi" : "kaydedilemedi");
             QCoreApplication::exit(saved ? 0 : 1);
         });
     });
+    signedIn->start(200);
 }

@@ -17,12 +17,12 @@ bool UseDemoCompany(QString *error);
 // The exit code: 0 when written.
 int RunDemoDataCommand(TVorlindDB &db);
 
-// The window start on the demo company: fills it when it has no members yet (showing the wait
-// form), then signs in as "S" with no password when that user still has none; otherwise, and
+// The window start on the demo company: makes the first users when it has none, fills it when
+// it has no members yet (showing the wait form); SignInToDemoCompany then signs in as "S" with no password when that user still has none; otherwise, and
 // for every later sign-in, the sign-in dialog.
 void PrepareDemoStart(TVorlindDB &db);
 bool SignInToDemoCompany(QWidget *mainWindow);
 
-// "--screenshot FILE": once the main window is signed in and shown, opens the contract list,
+// "--screenshot FILE": once the session is signed in, opens the contract list,
 // saves the window's picture to `file` and ends the program.
 void ScheduleScreenshot(QMainWindow *window, const QString &file);

@@ -1,4 +1,5 @@
 #include "business/DataModule.h"
+#include "business/demo/DemoCompany.h"
 #include "business/ui/AccountForms.h"
 #include "business/ui/ContractForms.h"
 #include "business/ui/CurrencyCommands.h"
@@ -58,6 +59,10 @@ int main(int argc, char *argv[])
     InstallDataFiles();
     SetCommandLineParameters(options.parameters, options.backend);
     const bool demoCompany = options.demo || (options.demoData && options.parameters.isEmpty());
+    if (options.demoData && !demoCompany && !IsDemoCompanyName(options.parameters.first())) {
+        std::fprintf(stderr, "%s\n", qPrintable(NotDemoCompanyText()));
+        return 1;
+    }
     if (demoCompany) {
         QString error;
         if (!UseDemoCompany(&error)) {

@@ -261,12 +261,12 @@ bool OfficeWriter::writeStaffAndAgency()
 {
     BulkInsert staff(m_db, QStringLiteral("DTPERSONEL"),
                      {QStringLiteral("ID"), QStringLiteral("AD"), QStringLiteral("SOYAD"),
-                      QStringLiteral("CEPTEL1"), QStringLiteral("EMAIL"), QStringLiteral("TARIH"),
-                      QStringLiteral("PASIF")});
+                      QStringLiteral("TCKIMLIKNO"), QStringLiteral("CEPTEL1"),
+                      QStringLiteral("EMAIL"), QStringLiteral("TARIH"), QStringLiteral("PASIF")});
     for (int i = 0; i < std::max(1, m_size.salesStaff); ++i) {
         const PersonName name = PersonNameOf(1000 + i);
-        if (!staff.add({m_firstStaff + i, name.first, name.last, PhoneNumberOf(7000 + i),
-                        EmailOf(name, QStringLiteral("ofis.example")),
+        if (!staff.add({m_firstStaff + i, name.first, name.last, TcKimlikNoOf(500000 + i),
+                        PhoneNumberOf(7000 + i), EmailOf(name, QStringLiteral("ofis.example")),
                         midnight(m_today.addYears(-m_size.years).addDays(i * 17)), 0}))
             return fail(staff);
     }
@@ -320,7 +320,7 @@ bool OfficeWriter::writeMembers()
                          midnight(QDate(1950, 1, 1).addDays((m * 7919) % 18000)), 1,
                          m_options.userId, midnight(m_today.addDays(-(m % 365)))}))
             return fail(insert);
-        if (m % 2000 == 0)
+        if (m > 0 && m % 2000 == 0)
             progress(QStringLiteral("Üyeler"), 5 + 10 * m / std::max(1, m_size.members));
     }
     if (!insert.finish())
@@ -576,7 +576,7 @@ bool OfficeWriter::writePlans()
                                 m_options.userId}))
                 return fail(movements);
         }
-        if (i % 1000 == 0)
+        if (i > 0 && i % 1000 == 0)
             progress(QStringLiteral("Ödeme planları"), 30 + 65 * i / m_size.contracts);
     }
     if (!lines.finish() || !plan.finish() || !movements.finish())

@@ -103,8 +103,9 @@ QString EmailOf(const PersonName &name, const QString &domain)
 
 QString TcKimlikNoOf(int index)
 {
-    // Nine digits from 100 000 000 on, then the two check digits.
-    const QString nine = QString::number(100000000 + index % 900000000);
+    // Nine digits from 100 000 000 on (spread by a factor prime to the range, so that no two
+    // indices meet), then the two check digits.
+    const QString nine = QString::number(100000000 + (qint64(index) * 7919 + 271828) % 900000000);
     int odd = 0;
     int even = 0;
     for (int i = 0; i < 9; ++i)
