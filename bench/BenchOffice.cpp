@@ -52,11 +52,18 @@ double msOf(const std::function<void()> &work)
 }
 
 // The same number of movement rows written by the database itself into a table of CARIISL's
-// shape, in one statement.
+// shape and indexes, in one statement.
 double rawFill(TVorlindDB &db, qint64 rows)
 {
     SqlQuery query(db);
     query.exec(QStringLiteral("CREATE TABLE BENCH_CARIISL AS SELECT * FROM CARIISL WHERE 1 = 0"));
+    // The indexes of CARIISL, which the generator's rows fill too.
+    for (const char *columns :
+         {"CARIID, TARIH", "CARIID2, TARIH", "TARIH", "KONTRATID", "FATCOUNTER"})
+        query.exec(
+            QStringLiteral("CREATE INDEX IX_BENCH_CARIISL_%1 ON BENCH_CARIISL (%2)")
+                .arg(QString::fromLatin1(columns).remove(QLatin1Char(',')).remove(QLatin1Char(' ')),
+                     QLatin1String(columns)));
     const double ms = msOf([&] {
         Transaction transaction(db);
         query.exec(QStringLiteral("INSERT INTO BENCH_CARIISL (CARIID, CARIID2, TARIH, VADE, "

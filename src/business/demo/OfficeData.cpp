@@ -58,11 +58,6 @@ bool isSold(DemoContractKind kind)
            || kind == DemoContractKind::Completed || kind == DemoContractKind::AtLawyer;
 }
 
-QDateTime midnight(const QDate &date)
-{
-    return QDateTime(date, QTime(0, 0));
-}
-
 // What one contract is made of; a function of its index, so that the passes over the tables
 // (contracts, then invoices, then lines and movements: each refers to rows already written)
 // agree without keeping every contract in memory.
@@ -110,6 +105,15 @@ private:
         if (m_options.progress)
             m_options.progress(step, percent);
     }
+    // Midnight of `date` as the backend binds it, made once per day: the generator binds a few
+    // thousand days millions of times.
+    QVariant day(const QDate &date)
+    {
+        auto found = m_days.constFind(date);
+        if (found == m_days.cend())
+            found = m_days.insert(date, BindValue(m_db, QDateTime(date, QTime(0, 0))));
+        return *found;
+    }
     bool readStart();
     int maxOf(const QString &table, const QString &key);
     int counterValue(const QString &name);
@@ -152,6 +156,7 @@ private:
     QList<int> m_cashAccounts; // two cash desks and a bank
     std::vector<int> m_memberAccounts;
     std::vector<int> m_invoiceOfContract; // by contract index; 0: none
+    QHash<QDate, QVariant> m_days;
 };
 
 int OfficeWriter::maxOf(const QString &table, const QString &key)
@@ -267,7 +272,7 @@ bool OfficeWriter::writeStaffAndAgency()
         const PersonName name = PersonNameOf(1000 + i);
         if (!staff.add({m_firstStaff + i, name.first, name.last, TcKimlikNoOf(500000 + i),
                         PhoneNumberOf(7000 + i), EmailOf(name, QStringLiteral("ofis.example")),
-                        midnight(m_today.addYears(-m_size.years).addDays(i * 17)), 0}))
+                        day(m_today.addYears(-m_size.years).addDays(i * 17)), 0}))
             return fail(staff);
     }
     if (!staff.finish())
@@ -317,8 +322,8 @@ bool OfficeWriter::writeMembers()
                          QStringLiteral("TC"), AddressOf(m), CityOf(m), QStringLiteral("Türkiye"),
                          PhoneNumberOf(2 * m), PhoneNumberOf(2 * m + 1),
                          EmailOf(name, QStringLiteral("example.com")), TcKimlikNoOf(m),
-                         midnight(QDate(1950, 1, 1).addDays((m * 7919) % 18000)), 1,
-                         m_options.userId, midnight(m_today.addDays(-(m % 365)))}))
+                         day(QDate(1950, 1, 1).addDays((m * 7919) % 18000)), 1, m_options.userId,
+                         day(m_today.addDays(-(m % 365)))}))
             return fail(insert);
         if (m > 0 && m % 2000 == 0)
             progress(QStringLiteral("Üyeler"), 5 + 10 * m / std::max(1, m_size.members));
@@ -428,8 +433,8 @@ bool OfficeWriter::writeContracts()
                  m_firstMember + c.member,
                  ContractNumberText(QLatin1Char('S'), c.counter),
                  ContractNumberText(QLatin1Char('D'), c.counter),
-                 midnight(c.date),
-                 midnight(c.date),
+                 day(c.date),
+                 day(c.date),
                  m_options.userId,
                  m_firstStaff + c.staff,
                  m_types.at(c.type).id,
@@ -473,7 +478,7 @@ bool OfficeWriter::writeInvoices()
             continue;
         const SaleInvoiceAmounts amounts = SaleInvoiceAmountsOf(c.price);
         const QString member = PersonNameOf(c.member).full();
-        if (!insert.add({c.invoiceId, QString::number(m_nextInvoiceNumber++), midnight(c.date),
+        if (!insert.add({c.invoiceId, QString::number(m_nextInvoiceNumber++), day(c.date),
                          m_memberAccounts[c.member], member, -1, QStringLiteral("SATIŞ"),
                          m_options.branchId, member + QStringLiteral(" SATIŞ BEDELI"),
                          QStringLiteral("TL"), 1, amounts.gross, amounts.net, 0, amounts.vat,
@@ -544,7 +549,7 @@ bool OfficeWriter::writePlans()
         if (!planLines)
             return fail(number + QStringLiteral(": ") + error);
         for (const PlanLine &l : *planLines) {
-            if (!plan.add({c.id, l.kind, midnight(l.date), l.instalments, RoundMoney(l.amount),
+            if (!plan.add({c.id, l.kind, day(l.date), l.instalments, RoundMoney(l.amount),
                            l.currency, l.rate, l.cashAccount, l.text}))
                 return fail(plan);
         }
@@ -555,8 +560,8 @@ bool OfficeWriter::writePlans()
             m_counts.realised += done;
             if (!movements.add({c.invoiceId,
                                 m_memberAccounts[c.member],
-                                midnight(m.date),
-                                midnight(m.date),
+                                day(m.date),
+                                day(m.date),
                                 m.text,
                                 m.documentNo,
                                 QString(),
@@ -568,7 +573,7 @@ bool OfficeWriter::writePlans()
                                 m.cashAccount,
                                 1,
                                 0,
-                                midnight(c.date),
+                                day(c.date),
                                 m_options.userCode,
                                 m_options.branchId,
                                 done ? 1 : 0,
