@@ -1,7 +1,8 @@
 # The two commands of the README. Both install what a fresh Debian 12 machine lacks first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-ARGS ?=
+# `make run` opens the demo company; ARGS="" opens the database of Database.ini instead.
+ARGS ?= --demo
 
 .PHONY: run test build deps bench
 

@@ -236,6 +236,8 @@ void print(const char *backend, int contracts, const Times &t)
                 "row count %8.3f ms\n",
                 backend, contracts, t.raw, t.rawBlock, t.data, t.data / t.raw, t.data / t.rawBlock,
                 t.window.painted, t.window.counted);
+    ReportResult(backend, QStringLiteral("contract list, first screen data"), RowsText(contracts),
+                 t.data, t.raw);
     std::fflush(stdout);
 }
 
@@ -314,11 +316,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ApplyProgramLook();
-    UseCachedLocalTimeZone();
+    const auto app = StartWidgetBench(argc, argv, ApplyProgramLook);
     std::printf(
         "The contract form's first screen on %d members and %d salespeople: median of %d "
         "runs.\nraw: one SELECT of the %d rows on screen (or of every column of the first %d "

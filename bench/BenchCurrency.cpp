@@ -99,6 +99,8 @@ void measure(const char *backend, TVorlindDB &db)
     });
     std::printf("%-10s ExchangeRate: %.3f ms per rate, raw query %.3f ms (x%.2f)\n", backend,
                 api / kLookups, direct / kLookups, api / direct);
+    ReportResult(backend, QStringLiteral("exchange rate look-up"), RowsText(kCurrencies * kDays),
+                 api / kLookups, direct / kLookups);
 
     QList<PublishedRate> rates;
     for (const char *c : {"USD", "EURO", "GBP", "CHF", "DKK", "NOK", "SEK"})
@@ -122,6 +124,8 @@ void measure(const char *backend, TVorlindDB &db)
     });
     std::printf("%-10s import of 7 rates: %.2f ms per day, raw inserts %.2f ms (x%.2f)\n\n",
                 backend, imported / kImportedDays, plain / kImportedDays, imported / plain);
+    ReportResult(backend, QStringLiteral("exchange rate import, one day"), QStringLiteral("7"),
+                 imported / kImportedDays, plain / kImportedDays);
     std::fflush(stdout);
 }
 
@@ -137,8 +141,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    UseCachedLocalTimeZone();
+    const auto app = StartBench(argc, argv);
     std::printf("Exchange rates on %d daily rates: %d lookups, %d imported days.\n\n",
                 kCurrencies * kDays, kLookups, kImportedDays);
     return RunOnBenchBackends(runBackend);

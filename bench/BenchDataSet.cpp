@@ -135,6 +135,9 @@ void printList(const char *backend, int rows, const ListTimes &t)
                 "first open %6.3f ms\n",
                 backend, rows, t.raw, t.dataSet, t.dataSet / t.raw, t.rawText, t.model,
                 t.model / t.raw, t.model / t.rawText, t.firstOpen);
+    ReportResult(backend, QStringLiteral("data set, first rows"), RowsText(rows), t.dataSet, t.raw);
+    ReportResult(backend, QStringLiteral("grid model, first rows as text"), RowsText(rows), t.model,
+                 t.rawText);
     std::fflush(stdout);
 }
 
@@ -226,8 +229,7 @@ void runCounters(const QString &server)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    UseCachedLocalTimeZone(); // as the shared data module does at start-up
+    const auto app = StartBench(argc, argv);
     QTemporaryDir folder;
     const QString server = qEnvironmentVariable("DEREVOZIRA_TEST_PG");
     std::printf("Opening a list and showing its first %d rows: median of %d runs.\n"

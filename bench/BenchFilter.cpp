@@ -155,6 +155,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
                         "rows read)   painted %7.3f ms (x%.2f raw)\n",
                         backend, rows, times.raw, times.read, times.read / times.raw, times.rows,
                         times.painted, times.painted / times.raw);
+            ReportResult(backend, QStringLiteral("list filtered by date"), RowsText(rows),
+                         times.read, times.raw);
             std::fflush(stdout);
             (rows == 10000 ? small : large) = times;
         });
@@ -168,11 +170,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ApplyProgramLook();
-    UseCachedLocalTimeZone();
+    const auto app = StartWidgetBench(argc, argv, ApplyProgramLook);
     SetProgramDateOverride(kToday);
     std::printf(
         "An open standard form's list filtered by its date bar to one month (\"Filitrele\"), "

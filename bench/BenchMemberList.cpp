@@ -197,8 +197,12 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
         const ListTimes t = measure(db);
         std::printf("%-10s first screen: raw %7.3f ms, member list %7.3f ms (x%.1f raw)\n", name,
                     t.raw, t.program, t.program / t.raw);
+        ReportResult(name, QStringLiteral("member list by surname, first screen"),
+                     RowsText(kMembers), t.program, t.raw);
         std::printf("%-10s next %d rows: raw %7.3f ms, member list %7.3f ms (x%.1f raw)\n", name,
                     kScrollRows, t.rawScroll, t.programScroll, t.programScroll / t.rawScroll);
+        ReportResult(name, QStringLiteral("member list by surname, next rows"), RowsText(kMembers),
+                     t.programScroll, t.rawScroll);
         SqlQuery drop(db);
         drop.exec(QStringLiteral("DROP INDEX IX_MISAFIR_SOYAD_TR"));
         db.close();
@@ -218,7 +222,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const auto app = StartBench(argc, argv);
     std::printf("The member list sorted by surname, %d members: median of %d runs. raw: a plain "
                 "QSqlQuery over an index of the column, in the database's own order.\n\n",
                 kMembers, kRepetitions);

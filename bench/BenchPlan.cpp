@@ -157,6 +157,10 @@ void measureTransfer(const char *backend, TVorlindDB &db)
     std::printf("%-10s the same, one transaction per contract as the button commits: %.0f ms "
                 "(x%.2f)\n",
                 backend, MedianOf(each), MedianOf(each) / r);
+    ReportResult(backend, QStringLiteral("plan transfer, one transaction"),
+                 RowsText(kContracts * kInstalments), MedianOf(together), r);
+    ReportResult(backend, QStringLiteral("plan transfer, a transaction per contract"),
+                 RowsText(kContracts * kInstalments), MedianOf(each), r);
     std::fflush(stdout);
 }
 
@@ -230,6 +234,8 @@ void measureList(const char *backend, TVorlindDB &db, int rows)
     std::printf("%-10s planning list, first screen of a week, %d movements: %.2f ms, raw %.2f ms "
                 "(x%.2f)\n",
                 backend, rows, MedianOf(path), MedianOf(raw), MedianOf(path) / MedianOf(raw));
+    ReportResult(backend, QStringLiteral("planning list, first screen of a week"), RowsText(rows),
+                 MedianOf(path), MedianOf(raw));
     std::fflush(stdout);
 }
 
@@ -265,8 +271,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    UseCachedLocalTimeZone();
+    const auto app = StartBench(argc, argv);
     std::printf("Payment plans: the transfer and the planning list.\n\n");
     return RunOnBenchBackends([](bool postgres, const QString &server, const QString &folder) {
         QTemporaryDir home(folder + QStringLiteral("/home-XXXXXX"));

@@ -189,6 +189,10 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
                         "page %7.1f ms (x%.1f raw)   PDF %8.1f ms (x%.1f raw), memory +%ld kB\n",
                         name, rows, t.pages, t.kept, t.raw, t.firstPage, t.firstPage / t.raw, t.pdf,
                         t.pdf / t.raw, t.pdfMemoryKb);
+            ReportResult(name, QStringLiteral("statement report, first page"), RowsText(rows),
+                         t.firstPage, t.raw);
+            ReportResult(name, QStringLiteral("statement report, PDF"), RowsText(rows), t.pdf,
+                         t.raw);
         }
         std::printf("%-10s 72000 / 7200 lines: raw x%.1f   first page x%.1f   PDF x%.1f   (goal "
                     "under x12; first page under 2 s, PDF under 30 s)\n\n",
@@ -207,10 +211,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    UseCachedLocalTimeZone();
+    const auto app = StartWidgetBench(argc, argv);
     std::printf("Report engine: an account statement with a running balance.\n"
                 "raw: QSqlQuery reading the same rows and formatting each value as text.\n\n");
     return RunOnBenchBackends(runBackend);

@@ -177,6 +177,8 @@ void measureWorkbook(TVorlindDB &db, const QString &folder, const char *name)
         name, raw, read, write, (read + write) / raw,
         written ? "" : qPrintable(QStringLiteral("  FAILED: ") + error), name, peak - before,
         qlonglong(QFile(folder + QStringLiteral("/bench.xlsx")).size() / 1024));
+    ReportResult(name, QStringLiteral("spreadsheet export"), QStringLiteral("100k"), read + write,
+                 raw);
 }
 
 bool runBackend(bool postgres, const QString &server, const QString &folder)
@@ -202,6 +204,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
                 "window (median) %8.1f ms   PDF %8.1f ms\n",
                 name, qlonglong(t->lines), t->raw, t->expand, t->expand / t->raw, t->screen,
                 t->pdf);
+            ReportResult(name, QStringLiteral("text report, expanded"), RowsText(t->lines),
+                         t->expand, t->raw);
         }
         std::printf("%-10s 72000 / 7200 rows: raw x%.1f   expanded x%.1f   window x%.1f   PDF x%.1f"
                     "   (goal under x12; PDF under 30 s)\n",
@@ -221,11 +225,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ApplyProgramLook();
-    UseCachedLocalTimeZone();
+    const auto app = StartWidgetBench(argc, argv, ApplyProgramLook);
     std::printf("Text reports with 10 groups and their totals, and a spreadsheet export.\n"
                 "raw: QSqlQuery reading the same rows and padding each value into its column.\n\n");
     return RunOnBenchBackends(runBackend);

@@ -101,6 +101,8 @@ void measure(const char *backend, TVorlindDB &db)
                 "(%d rows) (x%.2f)\n",
                 backend, folded / kLookups, found / kLookups, direct / kLookups, exact / kLookups,
                 folded / direct);
+    ReportResult(backend, QStringLiteral("rights rows of a form"), RowsText(kGroups * kForms * 2),
+                 folded / kLookups, direct / kLookups);
 
     QStringList captions;
     for (int f = 0; f < kForms; ++f)
@@ -133,6 +135,7 @@ void measure(const char *backend, TVorlindDB &db)
     const double p = MedianOf(plain);
     std::printf("%-10s Tüm Modülleri Ekle (%d rows): %.1f ms, raw inserts %.1f ms (x%.2f)\n\n",
                 backend, 2 * kForms, a, p, a / p);
+    ReportResult(backend, QStringLiteral("Tüm Modülleri Ekle"), RowsText(2 * kForms), a, p);
     std::fflush(stdout);
 }
 
@@ -148,7 +151,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    const auto app = StartBench(argc, argv);
     std::printf("Rights rows: %d groups x %d forms and menus (%d rows), %d look-ups, %d runs.\n\n",
                 kGroups, kForms, kGroups * kForms * 2, kLookups, kRuns);
     return RunOnBenchBackends(runBackend);

@@ -143,6 +143,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
         std::printf("%-10s header + %d lines, then each line changed:   raw %7.2f ms   "
                     "data sets %7.2f ms (x%.2f)%s\n",
                     name, kLines, r, s, s / r, ok ? "" : "   FAILED");
+        ReportResult(name, QStringLiteral("header and lines saved"), RowsText(kLines), s, r);
     }
     if (postgres)
         DropBenchDatabase(server, database);
@@ -153,8 +154,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    UseCachedLocalTimeZone();
+    const auto app = StartBench(argc, argv);
     std::printf("A record saved with its lines in one transaction: median of %d runs.\n"
                 "raw: prepared QSqlQuery statements in one transaction; data sets: the header and "
                 "its kept lines sent in one save transaction, each change compared with what was "

@@ -2,7 +2,8 @@
 // among millions of movements of other accounts: its first screen and the whole list with the
 // running balance, through the statement's data set, against the raw query of the same rows
 // with the same window sum, read through QSqlQuery. The first screen is measured with 1 000 000
-// movements in the table and again with 5 000 000, to show it does not grow with the table.
+// movements in the table and again with 5 000 000 (a tenth of both for a small run), to show it
+// does not grow with the table.
 
 #include "LargeData.h"
 
@@ -188,29 +189,38 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
     return RunOnCompanyDatabase(
         postgres, server, folder, database, [](const char *name, TVorlindDB &db) {
             TFDM fdm;
+            const int small = ScaledRows(1000000);
+            const int large = ScaledRows(5000000);
             QElapsedTimer load;
             load.start();
-            if (!addStatement(db) || !addOtherMovements(db, 1, 1000000 - kMovements))
+            if (!addStatement(db) || !addOtherMovements(db, 1, small - kMovements))
                 return false;
-            std::printf("%-10s 1 000 000 movements loaded in %.0f s\n", name,
+            std::printf("%-10s %s movements loaded in %.0f s\n", name, qPrintable(RowsText(small)),
                         load.elapsed() / 1000.0);
-            const Times small = measure(db, false);
+            const Times before = measure(db, false);
             load.restart();
-            const bool ok = addOtherMovements(db, 1000000, 4000000);
-            std::printf("%-10s 5 000 000 movements loaded in %.0f s\n", name,
+            const bool ok = addOtherMovements(db, small, large - small);
+            std::printf("%-10s %s movements loaded in %.0f s\n", name, qPrintable(RowsText(large)),
                         load.elapsed() / 1000.0);
-            const Times large = measure(db, true);
-            std::printf("%-10s first screen (%d rows), 1 000 000 movements: %.2f ms, raw %.2f ms "
-                        "(x%.2f)\n",
-                        name, kShownRows, small.first, small.firstRaw,
-                        small.first / small.firstRaw);
-            std::printf("%-10s first screen (%d rows), 5 000 000 movements: %.2f ms, raw %.2f ms "
-                        "(x%.2f); against 1 000 000: x%.2f\n",
-                        name, kShownRows, large.first, large.firstRaw, large.first / large.firstRaw,
-                        large.first / small.first);
+            const Times after = measure(db, true);
+            std::printf(
+                "%-10s first screen (%d rows), %s movements: %.2f ms, raw %.2f ms (x%.2f)\n", name,
+                kShownRows, qPrintable(RowsText(small)), before.first, before.firstRaw,
+                before.first / before.firstRaw);
+            std::printf("%-10s first screen (%d rows), %s movements: %.2f ms, raw %.2f ms "
+                        "(x%.2f); against %s: x%.2f\n",
+                        name, kShownRows, qPrintable(RowsText(large)), after.first, after.firstRaw,
+                        after.first / after.firstRaw, qPrintable(RowsText(small)),
+                        after.first / before.first);
             std::printf("%-10s whole list (100 000 rows with balances): %.1f ms, raw %.1f ms "
                         "(x%.2f)\n\n",
-                        name, large.whole, large.wholeRaw, large.whole / large.wholeRaw);
+                        name, after.whole, after.wholeRaw, after.whole / after.wholeRaw);
+            ReportResult(name, QStringLiteral("statement, first screen"), RowsText(small),
+                         before.first, before.firstRaw);
+            ReportResult(name, QStringLiteral("statement, first screen"), RowsText(large),
+                         after.first, after.firstRaw);
+            ReportResult(name, QStringLiteral("statement, 100k rows with balances"),
+                         RowsText(large), after.whole, after.wholeRaw);
             std::fflush(stdout);
             return ok;
         });
@@ -220,8 +230,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    UseCachedLocalTimeZone();
+    const auto app = StartBench(argc, argv);
     std::printf("Account statement of %d rows with its running balance.\n\n",
                 kMovements + kInvoices);
     return RunOnBenchBackends([](bool postgres, const QString &server, const QString &folder) {

@@ -103,6 +103,8 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
                         "with the row count %8.3f ms\n",
                         backend, rows, times.raw, times.firstScreen, times.firstScreen / times.raw,
                         times.counted);
+            ReportResult(backend, QStringLiteral("standard form, first screen"), RowsText(rows),
+                         times.firstScreen, times.raw);
             std::fflush(stdout);
             (rows == 10000 ? small : large) = times;
         });
@@ -118,11 +120,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ApplyProgramLook();
-    UseCachedLocalTimeZone();
+    const auto app = StartWidgetBench(argc, argv, ApplyProgramLook);
     std::printf("Opening the standard form on a list until its first screen is painted: median of "
                 "%d runs.\nraw: QSqlQuery reading the %d rows of that screen in key order, each "
                 "value turned into text.\n\n",

@@ -190,6 +190,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
     std::printf("%-10s the form's %d rows read by the translation %6.3f ms   raw %6.3f ms (x%.2f "
                 "raw)\n",
                 name, kTexts, store, raw, store / raw);
+    ReportResult(name, QStringLiteral("translation rows of a form"), RowsText(kTexts), store, raw);
     std::printf("%-10s TranslateText x%d: Turkish %6.3f ms   English cached %6.3f ms (%.2f us "
                 "a text)\n\n",
                 name, kTexts, turkishTexts, englishTexts, englishTexts * 1000 / kTexts);
@@ -204,10 +205,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ApplyProgramLook();
+    const auto app = StartWidgetBench(argc, argv, ApplyProgramLook);
     RegisterTranslation();
     std::printf("A form of %d texts created, translated and painted: median of %d runs.\n\n",
                 kTexts, kRepetitions);

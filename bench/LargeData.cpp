@@ -1,5 +1,6 @@
 #include "LargeData.h"
 
+#include "core/Formats.h"
 #include "core/SDM.h"
 #include "core/Session.h"
 #include "core/db/SqlDialect.h"
@@ -11,6 +12,7 @@
 #include "core/settings/DataFiles.h"
 #include "core/settings/Paths.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -201,7 +203,7 @@ bool RunOnBenchSizes(
     const std::function<QString(TVorlindDB &)> &prepare,
     const std::function<void(const char *backend, TVorlindDB &, int rows)> &measure)
 {
-    for (const int rows : {10000, 1000000}) {
+    for (const int rows : {10000, ScaledRows(1000000)}) {
         const bool made = RunOnBenchDatabase(
             postgres, server, folder, name + QLatin1Char('_') + QString::number(rows),
             [&](TVorlindDB &db) {
@@ -234,4 +236,66 @@ QString CreateFormTables(TVorlindDB &db)
             return query.failure().text;
     }
     return {};
+}
+
+std::unique_ptr<QCoreApplication> StartBench(int &argc, char **argv)
+{
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    UseCachedLocalTimeZone();
+    return app;
+}
+
+std::unique_ptr<QApplication> StartWidgetBench(int &argc, char **argv, void (*look)())
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto app = std::make_unique<QApplication>(argc, argv);
+    if (look)
+        look();
+    UseCachedLocalTimeZone();
+    return app;
+}
+
+BenchSize SelectedBenchSize()
+{
+    const QString size = qEnvironmentVariable("BENCH_SIZE").trimmed().toLower();
+    if (size == QLatin1String("small"))
+        return BenchSize::Small;
+    if (size == QLatin1String("large"))
+        return BenchSize::Large;
+    return BenchSize::Moderate;
+}
+
+const char *BenchSizeName(BenchSize size)
+{
+    switch (size) {
+    case BenchSize::Small:
+        return "small";
+    case BenchSize::Large:
+        return "large";
+    default:
+        return "moderate";
+    }
+}
+
+int ScaledRows(int moderate)
+{
+    return SelectedBenchSize() == BenchSize::Small ? std::max(1, moderate / 10) : moderate;
+}
+
+void ReportResult(const char *backend, const QString &scenario, const QString &size, double oursMs,
+                  double rawMs)
+{
+    std::printf("RESULT|%s|%s|%s|%.3f|%.3f\n", backend, qPrintable(scenario), qPrintable(size),
+                oursMs, rawMs);
+    std::fflush(stdout);
+}
+
+QString RowsText(qint64 rows)
+{
+    if (rows >= 1000000 && rows % 100000 == 0)
+        return QString::number(rows / 1e6, 'g', 4) + QLatin1Char('M');
+    if (rows >= 1000 && rows % 100 == 0)
+        return QString::number(rows / 1e3, 'g', 4) + QLatin1Char('k');
+    return QString::number(rows);
 }

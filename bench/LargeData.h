@@ -4,10 +4,34 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QApplication;
+class QCoreApplication;
 class QElapsedTimer;
 class TVorlindDB;
+
+// The start of a benchmark's main(): the application object, the local time zone cached as the
+// shared data module caches it. A benchmark with windows runs offscreen unless a platform is
+// set, and `look` (e.g. ApplyProgramLook) dresses its windows as the program's.
+std::unique_ptr<QCoreApplication> StartBench(int &argc, char **argv);
+std::unique_ptr<QApplication> StartWidgetBench(int &argc, char **argv, void (*look)() = nullptr);
+
+// The sizes a run measures, from $BENCH_SIZE: "small", "moderate" (the default) or "large".
+enum class BenchSize { Small, Moderate, Large };
+BenchSize SelectedBenchSize();
+const char *BenchSizeName(BenchSize size);
+// A row count of a benchmark at the selected size: a tenth of `moderate` for a small run,
+// `moderate` otherwise (the large sizes are the office benchmark's own).
+int ScaledRows(int moderate);
+
+// One line that scripts/run-bench gathers into its table, beside the benchmark's own text:
+// "RESULT|backend|scenario|size|ours ms|raw ms".
+void ReportResult(const char *backend, const QString &scenario, const QString &size, double oursMs,
+                  double rawMs);
+// A row count as the table shows it: 1 000 000 gives "1M", 10 000 "10k".
+QString RowsText(qint64 rows);
 
 // The benchmarks' large table BENCH_LISTE: an identity key and a few columns of each kind,
 // filled with `rows` generated rows in one statement. Returns an error text, empty on success.
@@ -53,8 +77,8 @@ long MemoryKb(const QByteArray &key);
 void ResetPeakMemory();
 
 // The two table sizes a list benchmark compares, to show whether a list's first screen grows
-// with its table: for 10 000 and then 1 000 000 rows, a run of RunOnBenchDatabase on the
-// database `name` + "_" + rows whose BENCH_LISTE holds that many rows, readied further by
+// with its table: for 10 000 and then ScaledRows(1 000 000) rows, a run of RunOnBenchDatabase on
+// the database `name` + "_" + rows whose BENCH_LISTE holds that many rows, readied further by
 // `prepare` when given; `measure` takes the row count. False when a database could not be made.
 bool RunOnBenchSizes(
     bool postgres, const QString &server, const QString &folder, const QString &name,

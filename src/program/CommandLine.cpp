@@ -21,11 +21,19 @@ CommandLine ParseCommandLine(int argc, char *argv[])
             result.version = true;
         } else if (arg == QLatin1String("--home") || arg.startsWith(QLatin1String("--home="))) {
             result.home = nextValue(QStringLiteral("--home"));
-        } else if (arg == QLatin1String("--backend") || arg.startsWith(QLatin1String("--backend="))) {
+        } else if (arg == QLatin1String("--backend")
+                   || arg.startsWith(QLatin1String("--backend="))) {
             const QString name = nextValue(QStringLiteral("--backend"));
             result.backend = ParseBackendName(name);
             if (!result.backend && result.error.isEmpty())
                 result.error = QStringLiteral("Tanınmayan veritabanı türü: ") + name;
+        } else if (arg == QLatin1String("--demo")) {
+            result.demo = true;
+        } else if (arg == QLatin1String("--demo-data")) {
+            result.demoData = true;
+        } else if (arg == QLatin1String("--screenshot")
+                   || arg.startsWith(QLatin1String("--screenshot="))) {
+            result.screenshot = nextValue(QStringLiteral("--screenshot"));
         } else if (arg.startsWith(QLatin1String("--"))) {
             result.error = QStringLiteral("Tanınmayan seçenek: ") + arg;
         } else if (arg.startsWith(QLatin1String("-platform"))) {
@@ -52,6 +60,11 @@ QString UsageText()
         "  --home DIR        veri klasörü (Database.ini, veritabanları, raporlar)\n"
         "                    varsayılan: $DEREVOZIRA_HOME veya ~/.local/share/DerevOzira\n"
         "  --backend NAME    sunucu türü: postgresql veya sqlserver (varsayılan sqlserver)\n"
+        "  --demo            örnek şirketi (DEREVDEMO) açar; ilk açılışta örnek verilerle\n"
+        "                    doldurulur ve S kullanıcısı şifresizse kendiliğinden girilir\n"
+        "  --demo-data       örnek verileri yazar ve çıkar: örnek şirkete (ya da adında DEMO\n"
+        "                    geçen verilen veritabanına); üyesi olan veritabanına dokunmaz\n"
+        "  --screenshot FILE ana pencerenin resmini FILE dosyasına kaydeder ve çıkar\n"
         "  --help            bu metni gösterir\n"
         "  --version         sürümü gösterir\n");
 }

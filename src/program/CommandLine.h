@@ -15,6 +15,9 @@ struct CommandLine
     QStringList parameters;
     bool help = false;
     bool version = false;
+    bool demo = false;     // the demo company instead of the configured database
+    bool demoData = false; // fill the demo company and end
+    QString screenshot;    // save the main window's picture to this file and end
     QString error;
 };
 

@@ -1,8 +1,10 @@
 #include "business/DataModule.h"
+#include "business/demo/DemoCompany.h"
 #include "business/ui/AccountForms.h"
 #include "business/ui/ContractForms.h"
 #include "business/ui/CurrencyCommands.h"
 #include "business/ui/InvoiceForms.h"
+#include "business/ui/MainCommandRegistry.h"
 #include "business/ui/MainWindow.h"
 #include "business/ui/MemberForms.h"
 #include "business/ui/Plan.h"
@@ -18,6 +20,7 @@
 #include "currency/CurrencyStartup.h"
 #include "program/CommandLine.h"
 #include "program/Commands.h"
+#include "program/DemoStart.h"
 #include "reports/ui/ReportWindows.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
@@ -55,6 +58,18 @@ int main(int argc, char *argv[])
     SetDataFolder(options.home.isEmpty() ? DefaultDataFolder() : options.home);
     InstallDataFiles();
     SetCommandLineParameters(options.parameters, options.backend);
+    const bool demoCompany = options.demo || (options.demoData && options.parameters.isEmpty());
+    if (options.demoData && !demoCompany && !IsDemoCompanyName(options.parameters.first())) {
+        std::fprintf(stderr, "%s\n", qPrintable(NotDemoCompanyText()));
+        return 1;
+    }
+    if (demoCompany) {
+        QString error;
+        if (!UseDemoCompany(&error)) {
+            ShowError(error);
+            return 1;
+        }
+    }
     SetDatabaseDialogOpener([] {
         TFDYSec dialog;
         return dialog.exec() == QDialog::Accepted;
@@ -71,6 +86,10 @@ int main(int argc, char *argv[])
     }
     RunCurrencyStartup();
     TFDM fdm;
+    if (options.demoData)
+        return RunDemoDataCommand(*sdm.DB);
+    if (demoCompany)
+        PrepareDemoStart(*sdm.DB);
     RegisterDataModuleForTranslation(&fdm);
     RegisterStandardFormCommands();
     RegisterTranslation();
@@ -84,7 +103,11 @@ int main(int argc, char *argv[])
     RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);
+    if (demoCompany)
+        SetSignInHandler(SignInToDemoCompany);
     window.showAtStart();
+    if (!options.screenshot.isEmpty())
+        ScheduleScreenshot(&window, options.screenshot);
     const int result = app.exec();
     SetPrompts(nullptr);
     return result;
