@@ -2,7 +2,8 @@
 // among millions of movements of other accounts: its first screen and the whole list with the
 // running balance, through the statement's data set, against the raw query of the same rows
 // with the same window sum, read through QSqlQuery. The first screen is measured with 1 000 000
-// movements in the table and again with 5 000 000, to show it does not grow with the table.
+// movements in the table and again with 5 000 000, to show it does not grow with the table
+// (DEREVOZIRA_BENCH_MOVEMENTS sets a smaller largest size; the first is then a fifth of it).
 
 #include "LargeData.h"
 
@@ -34,6 +35,14 @@ constexpr int kOthers = 20000; // other accounts
 constexpr int kShownRows = 100;
 constexpr int kFirstScreenRuns = 15;
 constexpr int kWholeListRuns = 5;
+
+// The movements of the table at its largest: 5 000 000, or DEREVOZIRA_BENCH_MOVEMENTS.
+int largestTable()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("DEREVOZIRA_BENCH_MOVEMENTS", &ok);
+    return ok && asked >= 5 * (kMovements + kInvoices) ? asked : 5000000;
+}
 
 QString dateOf(const SqlDialect &d, const QString &days)
 {
@@ -188,26 +197,28 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
     return RunOnCompanyDatabase(
         postgres, server, folder, database, [](const char *name, TVorlindDB &db) {
             TFDM fdm;
+            const int largest = largestTable();
+            const int smallest = largest / 5;
             QElapsedTimer load;
             load.start();
-            if (!addStatement(db) || !addOtherMovements(db, 1, 1000000 - kMovements))
+            if (!addStatement(db) || !addOtherMovements(db, 1, smallest - kMovements))
                 return false;
-            std::printf("%-10s 1 000 000 movements loaded in %.0f s\n", name,
+            std::printf("%-10s %d movements loaded in %.0f s\n", name, smallest,
                         load.elapsed() / 1000.0);
             const Times small = measure(db, false);
             load.restart();
-            const bool ok = addOtherMovements(db, 1000000, 4000000);
-            std::printf("%-10s 5 000 000 movements loaded in %.0f s\n", name,
+            const bool ok = addOtherMovements(db, smallest, largest - smallest);
+            std::printf("%-10s %d movements loaded in %.0f s\n", name, largest,
                         load.elapsed() / 1000.0);
             const Times large = measure(db, true);
-            std::printf("%-10s first screen (%d rows), 1 000 000 movements: %.2f ms, raw %.2f ms "
+            std::printf("%-10s first screen (%d rows), %d movements: %.2f ms, raw %.2f ms "
                         "(x%.2f)\n",
-                        name, kShownRows, small.first, small.firstRaw,
+                        name, kShownRows, smallest, small.first, small.firstRaw,
                         small.first / small.firstRaw);
-            std::printf("%-10s first screen (%d rows), 5 000 000 movements: %.2f ms, raw %.2f ms "
-                        "(x%.2f); against 1 000 000: x%.2f\n",
-                        name, kShownRows, large.first, large.firstRaw, large.first / large.firstRaw,
-                        large.first / small.first);
+            std::printf("%-10s first screen (%d rows), %d movements: %.2f ms, raw %.2f ms "
+                        "(x%.2f); against %d: x%.2f\n",
+                        name, kShownRows, largest, large.first, large.firstRaw,
+                        large.first / large.firstRaw, smallest, large.first / small.first);
             std::printf("%-10s whole list (100 000 rows with balances): %.1f ms, raw %.1f ms "
                         "(x%.2f)\n\n",
                         name, large.whole, large.wholeRaw, large.whole / large.wholeRaw);
