@@ -1,12 +1,16 @@
+#include "security/Rights.h"
 #include "core/Session.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
-#include "security/Rights.h"
 #include "support/DbFixture.h"
 
 TEST(RightsKey, FoldsTheTwelveTurkishLettersThenAsciiUpperCase)
 {
-    struct Case { const char *caption; const char *key; };
+    struct Case
+    {
+        const char *caption;
+        const char *key;
+    };
     const Case cases[] = {{"Cari Hesap Detayı", "CARI HESAP DETAYI"},
                           {"Çek İşlemleri", "CEK ISLEMLERI"},
                           {"Özel Öğeler", "OZEL OGELER"},
@@ -23,14 +27,20 @@ protected:
     void grant(const QString &holder, const QString &form, const QString &column, int value)
     {
         static int id = 0;
-        exec(QStringLiteral("INSERT INTO USERD (USERDID, KODU, FORM, %1) VALUES (?, ?, ?, ?)").arg(column),
+        exec(QStringLiteral("INSERT INTO USERD (USERDID, KODU, FORM, %1) VALUES (?, ?, ?, ?)")
+                 .arg(column),
              {++id, holder, form, value});
     }
 };
 
 TEST_P(RightsTest, WithoutARowTheLevelDecides)
 {
-    struct Case { FormRight right; int level; bool allowed; };
+    struct Case
+    {
+        FormRight right;
+        int level;
+        bool allowed;
+    };
     const Case cases[] = {
         {FormRight::Liste, 0, false}, {FormRight::Liste, 1, true},   {FormRight::Ekle, 1, false},
         {FormRight::Ekle, 2, true},   {FormRight::Yenile, 2, false}, {FormRight::Yenile, 3, true},
@@ -39,7 +49,8 @@ TEST_P(RightsTest, WithoutARowTheLevelDecides)
     };
     for (const Case &c : cases) {
         UserLevel = c.level;
-        EXPECT_EQ(HasFormRight(QStringLiteral("GENEL"), QStringLiteral("Üyeler"), c.right), c.allowed)
+        EXPECT_EQ(HasFormRight(QStringLiteral("GENEL"), QStringLiteral("Üyeler"), c.right),
+                  c.allowed)
             << RightColumn(c.right).toStdString() << " level " << c.level;
     }
 }
@@ -95,9 +106,9 @@ TEST_P(RightsTest, TheRightsOfAFormAreReadAtOnceAndAnswerAsEachAlone)
 {
     static int statements = 0;
     const auto holders = {QStringLiteral("G"), QStringLiteral("DIGER"), QString()};
-    const QList<FormRight> rights{FormRight::Liste,  FormRight::Ekle,   FormRight::Yenile,
-                                  FormRight::Sil,    FormRight::Sec,    FormRight::Cogalt,
-                                  FormRight::Yazdir, FormRight::Detay,  FormRight::Rapor,
+    const QList<FormRight> rights{FormRight::Liste,     FormRight::Ekle,  FormRight::Yenile,
+                                  FormRight::Sil,       FormRight::Sec,   FormRight::Cogalt,
+                                  FormRight::Yazdir,    FormRight::Detay, FormRight::Rapor,
                                   FormRight::SecAction, FormRight::Menu};
     grant(QStringLiteral("G"), QStringLiteral("Sözleşmeler"), QStringLiteral("EKLE"), 1);
     grant(QStringLiteral("G"), QStringLiteral("SOZLESMELER"), QStringLiteral("SIL"), -1);
