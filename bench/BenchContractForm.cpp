@@ -176,30 +176,51 @@ double formFirstScreenData()
     return elapsed;
 }
 
+// The statements a window runs, caught through the statement file log (the catalogue's reads,
+// kept per connection, are not among them); with DEREVOZIRA_BENCH_TRACE set, those of the last
+// window are printed.
+QStringList g_statements;
+
+void recordStatement(TVorlindDB &, const QString &sql, double)
+{
+    g_statements.append(sql);
+}
+
 struct WindowTimes
 {
+    double made = 0; // the form's widgets made, nothing shown yet
     double painted = 0;
     double counted = 0;
+    int statementsPainted = 0;
+    int statementsCounted = 0;
 };
 
 WindowTimes formWindow()
 {
     volatile int sink = 0;
     WindowTimes times;
+    g_statements.clear();
+    FileStatementLog = true;
+    SetStatementLogHooks(&recordStatement, nullptr);
     QElapsedTimer timer;
     timer.start();
     {
         TFDTSozlesme2 form;
+        times.made = timer.nsecsElapsed() / 1e6;
         form.resize(1280, 800);
         form.show();
         const QPixmap screen = form.grab();
         sink = sink + screen.width();
         times.painted = timer.nsecsElapsed() / 1e6;
+        times.statementsPainted = static_cast<int>(g_statements.size());
         QApplication::processEvents(); // the record counter's row count follows
         times.counted = timer.nsecsElapsed() / 1e6;
+        times.statementsCounted = static_cast<int>(g_statements.size());
         sink = sink + form.mnuRecInfo->text().size();
         form.close();
     }
+    FileStatementLog = false;
+    SetStatementLogHooks(nullptr, nullptr);
     return times;
 }
 
@@ -219,13 +240,20 @@ Times measure(TVorlindDB &db)
     t.raw = median([&db] { return rawFirstScreen(db, false); });
     t.rawBlock = median([&db] { return rawFirstScreen(db, true); });
     t.data = median(formFirstScreenData);
-    std::vector<double> painted, counted;
+    std::vector<double> made, painted, counted;
     for (int i = 0; i < kRepetitions; ++i) {
         const WindowTimes w = formWindow();
+        made.push_back(w.made);
         painted.push_back(w.painted);
         counted.push_back(w.counted);
     }
-    t.window = {MedianOf(painted), MedianOf(counted)};
+    const WindowTimes last = formWindow();
+    if (qEnvironmentVariableIsSet("DEREVOZIRA_BENCH_TRACE")) {
+        for (const QString &sql : std::as_const(g_statements))
+            std::printf("    %s\n", qPrintable(sql.left(300)));
+    }
+    t.window = {MedianOf(made), MedianOf(painted), MedianOf(counted), last.statementsPainted,
+                last.statementsCounted};
     return t;
 }
 
@@ -233,11 +261,17 @@ void print(const char *backend, int contracts, const Times &t)
 {
     std::printf("%-10s %7d contracts   raw: screen %6.3f ms, first block %6.3f ms   first screen "
                 "data %7.3f ms (x%.2f screen, x%.2f block)   window painted %8.3f ms, with the "
-                "row count %8.3f ms\n",
+                "row count %8.3f ms\n"
+                "%-10s %7d contracts   window painted x%.2f screen, x%.2f block (%d statements, "
+                "%.1f ms of it making the widgets); with the row count %d statements\n",
                 backend, contracts, t.raw, t.rawBlock, t.data, t.data / t.raw, t.data / t.rawBlock,
-                t.window.painted, t.window.counted);
+                t.window.painted, t.window.counted, backend, contracts, t.window.painted / t.raw,
+                t.window.painted / t.rawBlock, t.window.statementsPainted, t.window.made,
+                t.window.statementsCounted);
     ReportResult(backend, QStringLiteral("contract list, first screen data"), RowsText(contracts),
                  t.data, t.raw);
+    ReportResult(backend, QStringLiteral("contract window, first screen painted"),
+                 RowsText(contracts), t.window.painted, t.raw);
     std::fflush(stdout);
 }
 

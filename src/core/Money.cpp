@@ -20,6 +20,7 @@ Int128 power10(int exponent)
 
 // 10^37 units: 10^27 in value.
 const Int128 kBound = power10(37);
+const Int128 kUnitsPerCent = power10(Decimal::Scale - 2);
 
 Int128 absolute(Int128 v)
 {
@@ -160,6 +161,14 @@ Decimal Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return {};
+    // Whole cents (most amounts) without the decimal text: below 10^13 two neighbouring cents
+    // are different doubles, so a value that is the double of k / 100 has k / 100 as its
+    // shortest text.
+    if (std::fabs(value) < 1e13) {
+        const double cents = std::nearbyint(value * 100);
+        if (cents / 100 == value)
+            return Decimal(Int128(static_cast<long long>(cents)) * kUnitsPerCent);
+    }
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     Int128 units = 0;
@@ -183,6 +192,14 @@ Decimal Decimal::fromInteger(long long value)
 
 double Decimal::toDouble() const
 {
+    // Integers below 2^53 are exact doubles and a division of exact doubles is rounded to the
+    // nearest, as the text below is read.
+    constexpr Int128 kExact = Int128(1) << 53;
+    if (absolute(m_units) < kExact)
+        return static_cast<double>(static_cast<long long>(m_units)) / 1e10;
+    const Int128 cents = m_units / kUnitsPerCent;
+    if (cents * kUnitsPerCent == m_units && absolute(cents) < kExact)
+        return static_cast<double>(static_cast<long long>(cents)) / 100;
     const QByteArray text = (m_units < 0 ? QByteArrayLiteral("-") : QByteArray())
                             + digitsOf(absolute(m_units)).toLatin1() + "e-"
                             + QByteArray::number(Scale);

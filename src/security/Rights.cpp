@@ -90,16 +90,18 @@ QString MenuKey(const QString &caption)
 }
 
 namespace {
-// The holder's rows whose folded FORM is `key` decide (a grant among duplicates wins); nullopt
-// when there is none. A failed read refuses: it is reported and no right is granted on it.
-std::optional<bool> rowRight(const QString &holder, const QString &key, const QString &column)
+// The holder's rows whose folded FORM is `key` decide each column (a grant among duplicates
+// wins); nullopt for every column when there is none. One statement reads every column. A
+// failed read refuses: it is reported and no right is granted on it.
+QList<std::optional<bool>> rowRights(const QString &holder, const QString &key,
+                                     const QStringList &columns)
 {
     bool found = false;
-    bool granted = false;
+    QList<bool> granted(columns.size(), false);
     if (FSDM) {
         // The rows of one holder are few: they are folded here, the same way on every backend.
         SqlQuery query(*FSDM->DB);
-        if (query.exec(QStringLiteral("SELECT FORM, ") + column
+        if (query.exec(QStringLiteral("SELECT FORM, ") + columns.join(QStringLiteral(", "))
                            + QStringLiteral(" FROM USERD WHERE KODU = ?"),
                        {holder.isNull() ? QStringLiteral("") : holder})) {
             g_rightsReadFailing = false;
@@ -107,7 +109,8 @@ std::optional<bool> rowRight(const QString &holder, const QString &key, const QS
                 if (FormKey(query.value(0).toString()) != key)
                     continue;
                 found = true;
-                granted = granted || flagIsSet(query.value(1));
+                for (int c = 0; c < columns.size(); ++c)
+                    granted[c] = granted.at(c) || flagIsSet(query.value(c + 1));
             }
         } else {
             if (!g_rightsReadFailing) {
@@ -116,29 +119,64 @@ std::optional<bool> rowRight(const QString &holder, const QString &key, const QS
                     TranslateText(QStringLiteral("Yetkiler okunamadı; işleme izin verilmedi"))
                     + QStringLiteral(" : ") + query.failure().text);
             }
-            return false;
+            return QList<std::optional<bool>>(columns.size(), false);
         }
     }
-    if (!found)
-        return std::nullopt;
-    return !holder.isEmpty() && granted;
+    QList<std::optional<bool>> decided;
+    for (const bool grant : std::as_const(granted))
+        decided.append(found ? std::optional<bool>(!holder.isEmpty() && grant) : std::nullopt);
+    return decided;
 }
 } // namespace
 
 bool HasFormRight(const QString &holder, const QString &caption, FormRight right)
 {
-    RecordFormName(caption);
-    const QString key = right == FormRight::Menu ? MenuKey(caption) : FormKey(caption);
-    if (const std::optional<bool> decided = rowRight(holder, key, RightColumn(right)))
-        return *decided;
-    return UserLevel > RightLevelThreshold(right);
+    return HasFormRights(holder, caption, {right}).constFirst();
 }
 
 bool HasMenuRight(const QString &holder, const QString &caption, FormRight right)
 {
-    if (const std::optional<bool> decided = rowRight(holder, MenuKey(caption), RightColumn(right)))
-        return *decided;
-    return UserLevel > RightLevelThreshold(FormRight::Menu);
+    return HasMenuRights(holder, caption, {right}).constFirst();
+}
+
+QList<bool> HasFormRights(const QString &holder, const QString &caption,
+                          const QList<FormRight> &rights)
+{
+    RecordFormName(caption);
+    // Menu rights live in the menu's row; the form's own rights in the form's.
+    QList<bool> answers(rights.size(), false);
+    for (const bool menu : {false, true}) {
+        QList<int> asked;
+        QStringList columns;
+        for (int i = 0; i < rights.size(); ++i) {
+            if ((rights.at(i) == FormRight::Menu) == menu) {
+                asked.append(i);
+                columns.append(RightColumn(rights.at(i)));
+            }
+        }
+        if (asked.isEmpty())
+            continue;
+        const QList<std::optional<bool>> decided
+            = rowRights(holder, menu ? MenuKey(caption) : FormKey(caption), columns);
+        for (int j = 0; j < asked.size(); ++j) {
+            const FormRight right = rights.at(asked.at(j));
+            answers[asked.at(j)] = decided.at(j).value_or(UserLevel > RightLevelThreshold(right));
+        }
+    }
+    return answers;
+}
+
+QList<bool> HasMenuRights(const QString &holder, const QString &caption,
+                          const QList<FormRight> &rights)
+{
+    QStringList columns;
+    for (const FormRight right : rights)
+        columns.append(RightColumn(right));
+    const QList<std::optional<bool>> decided = rowRights(holder, MenuKey(caption), columns);
+    QList<bool> answers;
+    for (const std::optional<bool> &d : decided)
+        answers.append(d.value_or(UserLevel > RightLevelThreshold(FormRight::Menu)));
+    return answers;
 }
 
 bool ListRight(const QString &holder, const QString &caption)
@@ -166,15 +204,15 @@ bool SelectRight(const QString &holder, const QString &caption)
 
 QString NoRightText(const QString &holder, const QString &caption, bool withTurkishLetters)
 {
-    g_lastNoRightMessage =
-        !NoRightMessage.isEmpty()
-            ? NoRightMessage
-            : holder
-                  + (withTurkishLetters ? QStringLiteral(" Kodlu Grup veya Kullanıcının ")
-                                        : QStringLiteral(" Kodlu Grup veya Kullanicinin "))
-                  + caption
-                  + (withTurkishLetters ? QStringLiteral(" Formunu Açma Yetkisi Yok")
-                                        : QStringLiteral(" Formunu Acma Yetkisi Yok"));
+    g_lastNoRightMessage
+        = !NoRightMessage.isEmpty()
+              ? NoRightMessage
+              : holder
+                    + (withTurkishLetters ? QStringLiteral(" Kodlu Grup veya Kullanıcının ")
+                                          : QStringLiteral(" Kodlu Grup veya Kullanicinin "))
+                    + caption
+                    + (withTurkishLetters ? QStringLiteral(" Formunu Açma Yetkisi Yok")
+                                          : QStringLiteral(" Formunu Acma Yetkisi Yok"));
     return g_lastNoRightMessage;
 }
 

@@ -2,11 +2,24 @@
 
 #include "core/Formats.h" // FoldTurkish
 
+#include <QList>
 #include <QString>
 
 // The kinds of right a USERD row holds for a form, with the level a user needs when the rights
 // holder has no row for that form.
-enum class FormRight { Liste, Ekle, Yenile, Sil, Sec, Cogalt, Yazdir, Detay, Rapor, SecAction, Menu };
+enum class FormRight {
+    Liste,
+    Ekle,
+    Yenile,
+    Sil,
+    Sec,
+    Cogalt,
+    Yazdir,
+    Detay,
+    Rapor,
+    SecAction,
+    Menu
+};
 
 // USERD column of the right ("LISTE", "EKLE"...); the choose action and menus use SEC / LISTE.
 QString RightColumn(FormRight right);
@@ -28,6 +41,14 @@ bool HasFormRight(const QString &holder, const QString &caption, FormRight right
 // A right from the holder's row of the form's menu (caption + " Menu"), by the column of
 // `right`; without such a row the level must be above 1.
 bool HasMenuRight(const QString &holder, const QString &caption, FormRight right);
+
+// Several rights of one form from one read of the holder's rows: each answer as HasFormRight
+// gives it, in the order of `rights`.
+QList<bool> HasFormRights(const QString &holder, const QString &caption,
+                          const QList<FormRight> &rights);
+// Several rights of the form's menu row from one read: each as HasMenuRight gives it.
+QList<bool> HasMenuRights(const QString &holder, const QString &caption,
+                          const QList<FormRight> &rights);
 
 bool ListRight(const QString &holder, const QString &caption);
 bool UpdateRight(const QString &holder, const QString &caption);

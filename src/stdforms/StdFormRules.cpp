@@ -118,15 +118,19 @@ QString ReferencingTables(TVorlindDB &db, const QString &table, const QString &d
 
 StdFormRights ReadStdFormRights(const QString &holder, const QString &caption)
 {
+    const QList<bool> granted
+        = HasFormRights(holder, caption,
+                        {FormRight::Ekle, FormRight::Yenile, FormRight::Sil, FormRight::SecAction,
+                         FormRight::Cogalt, FormRight::Yazdir, FormRight::Rapor, FormRight::Detay});
     StdFormRights rights;
-    rights.ekle = HasFormRight(holder, caption, FormRight::Ekle);
-    rights.yenile = HasFormRight(holder, caption, FormRight::Yenile);
-    rights.sil = HasFormRight(holder, caption, FormRight::Sil);
-    rights.sec = HasFormRight(holder, caption, FormRight::SecAction);
-    rights.cogalt = HasFormRight(holder, caption, FormRight::Cogalt);
-    rights.yazdir = HasFormRight(holder, caption, FormRight::Yazdir);
-    rights.listele = HasFormRight(holder, caption, FormRight::Rapor);
-    rights.detay = HasFormRight(holder, caption, FormRight::Detay);
+    rights.ekle = granted.at(0);
+    rights.yenile = granted.at(1);
+    rights.sil = granted.at(2);
+    rights.sec = granted.at(3);
+    rights.cogalt = granted.at(4);
+    rights.yazdir = granted.at(5);
+    rights.listele = granted.at(6);
+    rights.detay = granted.at(7);
     return rights;
 }
 
@@ -135,10 +139,12 @@ QList<bool> StdMenuRights(const QString &holder, const QString &caption, int cou
     static const FormRight order[]
         = {FormRight::Liste,  FormRight::Ekle,   FormRight::Yenile, FormRight::Sil,  FormRight::Sec,
            FormRight::Cogalt, FormRight::Yazdir, FormRight::Rapor,  FormRight::Detay};
-    QList<bool> rights;
+    if (count <= 0)
+        return {};
+    QList<FormRight> rights;
     for (int i = 0; i < count; ++i)
-        rights.append(HasMenuRight(holder, caption, i < 9 ? order[i] : FormRight::Rapor));
-    return rights;
+        rights.append(i < 9 ? order[i] : FormRight::Rapor);
+    return HasMenuRights(holder, caption, rights);
 }
 
 bool RightsInForce()

@@ -242,6 +242,7 @@ TEST_P(ContractFormTest, TheMemberSalespersonAndRoomAreChosenFromTheirForms)
     addSale(1, kAyse);
     auto form = shown<TFDTSozlesme2>();
     ASSERT_TRUE(form->tDBG->locate(QStringLiteral("KONTRATID"), 1));
+    form->PC->setCurrentWidget(form->TSR); // the record page, where the buttons are
 
     // A guest who is not a member: asked first, then marked and chosen; saved at once.
     OnNextModal([](QWidget *dialog) {

@@ -65,7 +65,10 @@ TEST_P(MemberFormTest, ANewMemberSavedThroughTheRecordViewGetsItsAccountOnce)
         QString::number(mid));
     // The form shows the account the trigger made.
     EXPECT_EQ(form->tDBG->value(QStringLiteral("CARIID")).toInt(), account.toInt());
+    form->PC->setCurrentWidget(form->TSR); // the account's tab of the record page
+    form->PCUye->setCurrentIndex(1);
     EXPECT_EQ(form->LCARI->currentText(), QStringLiteral("Ayşe Işıkçı"));
+    form->PC->setCurrentWidget(form->TSG);
 
     // Saving it again, or asking for its card, makes no second account.
     form->AYenile->trigger();
@@ -96,6 +99,7 @@ TEST_P(MemberFormTest, AnotherAccountIsChosenAndAClearedOneIsReplacedOnlyWhenCon
     auto form = shown<TFDTUye>();
     ASSERT_TRUE(form->tDBG->locate(QStringLiteral("MID"), 7));
     form->AYenile->trigger();
+    form->PCUye->setCurrentIndex(1); // the account's tab
 
     // Choose: the account list comes up; the chosen row's key becomes the member's account.
     OnNextModal([other](QWidget *dialog) {
@@ -141,6 +145,7 @@ TEST_P(MemberFormTest, AnotherAccountIsChosenAndAClearedOneIsReplacedOnlyWhenCon
     EXPECT_NE(renewed, other);
     EXPECT_NE(renewed, own);
     EXPECT_EQ(form->tDBG->value(QStringLiteral("CARIID")).toInt(), renewed);
+    form->PC->setCurrentWidget(form->TSR);
     EXPECT_EQ(form->LCARI->currentText(), QStringLiteral("Can Öztürk"));
     EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
 }

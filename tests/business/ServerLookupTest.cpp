@@ -141,4 +141,33 @@ TEST_P(ServerLookupTest, TheContractListReadsTheNamesOfItsRowsOnScreenInAFewStat
     EXPECT_LE(readsOf(QStringLiteral("VW_DTUYELOOKUP")), 6);
 }
 
+TEST_P(ServerLookupTest, TheContractListReadsNothingForTheRecordPageUntilItShows)
+{
+    exec(QStringLiteral("INSERT INTO DTKONTRAT2 (KONTRATID, UYEID, SATICIID, DTODATIPID, "
+                        "SATISDOVIZ, ODANO, DURUMID) VALUES (1, ?, ?, ?, 'TL', '312', 0)"),
+         {kAyse, kSeller, kType});
+    s_statements.clear();
+    auto form = shown<TFDTSozlesme2>();
+    form->DBG->viewport()->grab();
+    for (const char *table : {"FROM DOVIZ", "FROM ACENTA", "FROM DTPRIMKATEGORI", "FROM ODALAR"})
+        EXPECT_EQ(readsOf(QLatin1String(table)), 0) << table;
+    EXPECT_EQ(readsOf(QStringLiteral("USERD")), 1) << "the form's rights in one statement";
+    const int memberReads = readsOf(QStringLiteral("VW_DTUYELOOKUP"));
+
+    form->AGor->trigger();
+    ASSERT_EQ(form->currentView(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(editor<TDBLookupCombo>(form.get(), "DOVIZL")->currentText(), QStringLiteral("TL"));
+    EXPECT_EQ(editor<TDBLookupCombo>(form.get(), "LDTODATIP")->currentText(),
+              QStringLiteral("Deluxe"));
+    EXPECT_EQ(editor<TDBLookupCombo>(form.get(), "UYEADI")->currentText(),
+              QStringLiteral("Ayşe Işık ()"));
+    EXPECT_EQ(editor<QComboBox>(form.get(), "LODANO")->currentText(), QStringLiteral("312"));
+    EXPECT_EQ(editor<QComboBox>(form.get(), "LBLOK")->count(), 1);
+    EXPECT_EQ(readsOf(QStringLiteral("FROM DOVIZ")), 1);
+    EXPECT_EQ(readsOf(QStringLiteral("VW_DTUYELOOKUP")), memberReads)
+        << "the member's name was read with the list's";
+    EXPECT_EQ(readsOf(QStringLiteral("FROM ACENTA")), 0) << "the second tab is not shown yet";
+}
+
 INSTANTIATE_DB_TEST(ServerLookupTest);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdlib>
+
 namespace {
 
 struct RoundCase
@@ -79,6 +82,39 @@ TEST(MoneyTest, DecimalSumsAddUpToTheCent)
     EXPECT_EQ(Decimal::fromDouble(1.5).shifted(6).toText(0, false), QStringLiteral("1500000"));
     EXPECT_EQ(Decimal::fromDouble(1500000).shifted(-6).toText(1), QStringLiteral("1,5"));
     EXPECT_EQ(Decimal::fromDouble(1e300).toText(0, false), QStringLiteral("1") + QString(27, '0'));
+}
+
+TEST(MoneyTest, DecimalsMeetDoublesAtTheNearestValueWhateverTheirSize)
+{
+    // A double becomes the decimal of its shortest text, and a decimal the double nearest to it.
+    const char *texts[] = {"0",
+                           "0.01",
+                           "-0.01",
+                           "0.1",
+                           "0.285",
+                           "1.005",
+                           "0.30000000000000004",
+                           "1234567.89",
+                           "-98765.4321",
+                           "9999999999999.99",
+                           "10000000000000.01",
+                           "123456789012345.67",
+                           "0.0000000001",
+                           "900719.9254740993",
+                           "-900719.9254740993",
+                           "1e20",
+                           "3.14159265358979"};
+    for (const char *text : texts) {
+        const double value = std::strtod(text, nullptr);
+        const Decimal decimal = Decimal::fromDouble(value);
+        char shortest[64];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+        const Decimal expected = Decimal::fromText(QString::fromLatin1(shortest, end - shortest));
+        EXPECT_TRUE(decimal == expected) << text << ": " << decimal.toText(10, false).toStdString();
+        const QString digits
+            = decimal.toText(10, false).replace(QLatin1Char(','), QLatin1Char('.'));
+        EXPECT_EQ(decimal.toDouble(), std::strtod(digits.toLatin1().constData(), nullptr)) << text;
+    }
 }
 
 TEST(MoneyTest, NumbersInWords)

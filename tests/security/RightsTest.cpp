@@ -1,10 +1,16 @@
-#include "core/Session.h"
 #include "security/Rights.h"
+#include "core/Session.h"
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
 #include "support/DbFixture.h"
 
 TEST(RightsKey, FoldsTheTwelveTurkishLettersThenAsciiUpperCase)
 {
-    struct Case { const char *caption; const char *key; };
+    struct Case
+    {
+        const char *caption;
+        const char *key;
+    };
     const Case cases[] = {{"Cari Hesap Detayı", "CARI HESAP DETAYI"},
                           {"Çek İşlemleri", "CEK ISLEMLERI"},
                           {"Özel Öğeler", "OZEL OGELER"},
@@ -21,14 +27,20 @@ protected:
     void grant(const QString &holder, const QString &form, const QString &column, int value)
     {
         static int id = 0;
-        exec(QStringLiteral("INSERT INTO USERD (USERDID, KODU, FORM, %1) VALUES (?, ?, ?, ?)").arg(column),
+        exec(QStringLiteral("INSERT INTO USERD (USERDID, KODU, FORM, %1) VALUES (?, ?, ?, ?)")
+                 .arg(column),
              {++id, holder, form, value});
     }
 };
 
 TEST_P(RightsTest, WithoutARowTheLevelDecides)
 {
-    struct Case { FormRight right; int level; bool allowed; };
+    struct Case
+    {
+        FormRight right;
+        int level;
+        bool allowed;
+    };
     const Case cases[] = {
         {FormRight::Liste, 0, false}, {FormRight::Liste, 1, true},   {FormRight::Ekle, 1, false},
         {FormRight::Ekle, 2, true},   {FormRight::Yenile, 2, false}, {FormRight::Yenile, 3, true},
@@ -37,7 +49,8 @@ TEST_P(RightsTest, WithoutARowTheLevelDecides)
     };
     for (const Case &c : cases) {
         UserLevel = c.level;
-        EXPECT_EQ(HasFormRight(QStringLiteral("GENEL"), QStringLiteral("Üyeler"), c.right), c.allowed)
+        EXPECT_EQ(HasFormRight(QStringLiteral("GENEL"), QStringLiteral("Üyeler"), c.right),
+                  c.allowed)
             << RightColumn(c.right).toStdString() << " level " << c.level;
     }
 }
@@ -87,6 +100,51 @@ TEST_P(RightsTest, NoRightMessageReplacesTheBuiltText)
     NoRightMessage = QStringLiteral("Yöneticinize başvurunuz");
     EXPECT_EQ(NoRightText(QStringLiteral("G"), QStringLiteral("Üyeler"), true), NoRightMessage);
     EXPECT_EQ(LastNoRightMessage(), NoRightMessage);
+}
+
+TEST_P(RightsTest, TheRightsOfAFormAreReadAtOnceAndAnswerAsEachAlone)
+{
+    static int statements = 0;
+    const auto holders = {QStringLiteral("G"), QStringLiteral("DIGER"), QString()};
+    const QList<FormRight> rights{FormRight::Liste,     FormRight::Ekle,  FormRight::Yenile,
+                                  FormRight::Sil,       FormRight::Sec,   FormRight::Cogalt,
+                                  FormRight::Yazdir,    FormRight::Detay, FormRight::Rapor,
+                                  FormRight::SecAction, FormRight::Menu};
+    grant(QStringLiteral("G"), QStringLiteral("Sözleşmeler"), QStringLiteral("EKLE"), 1);
+    grant(QStringLiteral("G"), QStringLiteral("SOZLESMELER"), QStringLiteral("SIL"), -1);
+    grant(QStringLiteral("G"), QStringLiteral("sözleşmeler"), QStringLiteral("YAZDIR"), 0);
+    grant(QStringLiteral("G"), QStringLiteral("Sözleşmeler Menu"), QStringLiteral("LISTE"), 1);
+    grant(QStringLiteral(""), QStringLiteral("Sözleşmeler"), QStringLiteral("DETAY"), 1);
+    for (const int level : {0, 2, 9}) {
+        UserLevel = level;
+        for (const QString &holder : holders) {
+            QList<bool> alone;
+            for (const FormRight right : rights)
+                alone.append(HasFormRight(holder, QStringLiteral("Sözleşmeler"), right));
+            QList<bool> menuAlone;
+            for (const FormRight right : rights)
+                menuAlone.append(HasMenuRight(holder, QStringLiteral("Sözleşmeler"), right));
+            statements = 0;
+            FileStatementLog = true;
+            SetStatementLogHooks([](TVorlindDB &, const QString &, double) { ++statements; },
+                                 nullptr);
+            const QList<bool> together
+                = HasFormRights(holder, QStringLiteral("Sözleşmeler"), rights);
+            const int formStatements = statements;
+            const QList<bool> menuTogether
+                = HasMenuRights(holder, QStringLiteral("Sözleşmeler"), rights);
+            FileStatementLog = false;
+            InstallStatementLogs();
+            EXPECT_EQ(together, alone) << holder.toStdString() << " level " << level;
+            EXPECT_EQ(menuTogether, menuAlone) << holder.toStdString() << " level " << level;
+            EXPECT_EQ(formStatements, 2) << "the form's row and its menu's row";
+            EXPECT_EQ(statements, 3);
+        }
+    }
+    UserLevel = 0;
+    EXPECT_EQ(HasFormRights(QStringLiteral("G"), QStringLiteral("Sözleşmeler"),
+                            {FormRight::Ekle, FormRight::Sil, FormRight::Yazdir, FormRight::Menu}),
+              QList<bool>({true, true, false, true}));
 }
 
 INSTANTIATE_DB_TEST(RightsTest);

@@ -21,7 +21,8 @@
 
 namespace {
 
-// Texts of a column of a small table, distinct and ordered (pick lists of the rooms).
+// Texts of a column of a small table, distinct and ordered (pick lists of the rooms, read when
+// the record page first shows).
 QStringList distinctRoomValues(const QString &column)
 {
     QStringList values;
@@ -156,7 +157,8 @@ QWidget *TFDTSozlesme2::buildContractTab()
     sale.add(QString(), {BtnOdemePlaniOlustur, BtnOdaAnaliz});
     sale.nextColumn();
     const auto pick = [&sale](const QString &name, const QString &field, const QString &caption) {
-        auto *combo = sale.combo(field, distinctRoomValues(field), false, caption);
+        auto *combo = sale.combo(field, {}, false, caption);
+        combo->setItemSource([field] { return distinctRoomValues(field); });
         combo->setObjectName(name);
         return combo;
     };

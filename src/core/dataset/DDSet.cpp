@@ -1,11 +1,11 @@
 #include "core/dataset/DDSet.h"
 
-#include "core/dataset/DDSetInternal.h"
-#include "core/dataset/DataSetReader.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
-#include "core/db/Statements.h"
+#include "core/dataset/DDSetInternal.h"
+#include "core/dataset/DataSetReader.h"
 #include "core/dataset/TableCatalogue.h"
+#include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
 #include <QRegularExpression>
@@ -315,9 +315,9 @@ bool TDDSet::startReading(const Composition &composition)
         && composition.parts.from == FromPart(eTableName)) {
         const QStringList key = m_keyFields.isEmpty() ? info.primaryKey : m_keyFields;
         const std::optional<QList<OrderTerm>> order = ParseOrderList(composition.parts.order);
-        const std::optional<QStringList> selected = composition.parts.columns.isEmpty()
-                                                        ? std::optional<QStringList>(info.columns)
-                                                        : plainColumnList(composition.parts.columns);
+        const std::optional<QStringList> selected
+            = composition.parts.columns.isEmpty() ? std::optional<QStringList>(info.columns)
+                                                  : plainColumnList(composition.parts.columns);
         if (!key.isEmpty() && order && selected) {
             QList<OrderTerm> terms = *order;
             for (OrderTerm &term : terms) {
@@ -349,6 +349,9 @@ bool TDDSet::startReading(const Composition &composition)
         reader = CreateCursorReader(*m_db, sql, composition.binds, options,
                                     [this](bool keepReading) { drainReader(keepReading); });
     }
+    reader->setSpareColumns(
+        static_cast<int>(std::count_if(m_allFields.cbegin(), m_allFields.cend(),
+                                       [](const auto &f) { return f->isCalculated(); })));
     QList<QVariantList> rows;
     SqlFailure failure;
     if (!reader->start(qMax(firstBlockRows, 1), rows, &failure)) {
@@ -663,9 +666,9 @@ bool TDDSet::serverAggregates(const QList<AggregateTerm> &terms, QVariantList *v
     for (const AggregateTerm &term : terms) {
         if (!SqlDialect::isPlainIdentifier(term.field))
             return false;
-        expressions.append((term.kind == Aggregate::Sum ? QLatin1String("SUM(")
-                                                         : QLatin1String("COUNT("))
-                           + bracketName(term.field.toUpper()) + QLatin1Char(')'));
+        expressions.append(
+            (term.kind == Aggregate::Sum ? QLatin1String("SUM(") : QLatin1String("COUNT("))
+            + bracketName(term.field.toUpper()) + QLatin1Char(')'));
     }
     Composition composition;
     if (!prepareOpen(&composition))

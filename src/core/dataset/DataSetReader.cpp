@@ -79,7 +79,7 @@ public:
             return false;
         }
         bool ended = false;
-        readRows(m_query, m_columns.size(), rows, out, &ended);
+        readRows(m_query, rows, out, &ended);
         if (!ended)
             return true;
         const SqlFailure error = readFailure(m_query);
@@ -197,7 +197,7 @@ private:
         }
         const qsizetype before = out.size();
         bool ended = false;
-        readRows(query, m_columns.size(), limit, out, &ended);
+        readRows(query, limit, out, &ended);
         const SqlFailure error = ended ? readFailure(query) : SqlFailure();
         query.finish();
         if (error.failed()) {
@@ -252,17 +252,17 @@ void DataSetReader::readColumns(const SqlQuery &query)
         m_columns.append({query.columnName(i), query.columnType(i), query.isLongTextColumn(i)});
 }
 
-void DataSetReader::readRows(SqlQuery &query, int columns, int rows, QList<QVariantList> &out,
-                             bool *ended)
+void DataSetReader::readRows(SqlQuery &query, int rows, QList<QVariantList> &out, bool *ended) const
 {
     *ended = false;
+    const int columns = static_cast<int>(m_columns.size());
     for (int r = 0; r < rows; ++r) {
         if (!query.next()) {
             *ended = true;
             return;
         }
         QVariantList row;
-        row.reserve(columns);
+        row.reserve(columns + m_spareColumns);
         for (int c = 0; c < columns; ++c)
             row.append(query.value(c));
         out.append(std::move(row));

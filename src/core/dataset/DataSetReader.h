@@ -35,13 +35,15 @@ public:
     virtual void stop() = 0;
 
     const QList<ReaderColumn> &columns() const { return m_columns; }
+    // Room kept at the end of each row for the values the data set adds (calculated fields).
+    void setSpareColumns(int count) { m_spareColumns = count; }
 
 protected:
     void readColumns(const SqlQuery &query);
-    static void readRows(SqlQuery &query, int columns, int rows, QList<QVariantList> &out,
-                         bool *ended);
+    void readRows(SqlQuery &query, int rows, QList<QVariantList> &out, bool *ended) const;
 
     QList<ReaderColumn> m_columns;
+    int m_spareColumns = 0;
 };
 
 // One statement read row by row. On PostgreSQL the unfinished result blocks the connection;

@@ -368,6 +368,11 @@ TDBComboBox::TDBComboBox(TDataSource *source, const QString &field, const QStrin
     // A translated item shows its translation and stands for its designed text, which is what
     // the field keeps.
     m_link->show = [this](const QVariant &value) {
+        if (m_itemSource && !isVisible()) {
+            m_stale = true;
+            return;
+        }
+        m_stale = false;
         m_showing = true;
         const QString text = value.toString();
         const int designed = findData(text, DesignTextRole);
@@ -401,6 +406,26 @@ void TDBComboBox::keyPressEvent(QKeyEvent *event)
         QComboBox::keyPressEvent(event);
 }
 
+void TDBComboBox::setItemSource(std::function<QStringList()> read)
+{
+    m_itemSource = std::move(read);
+    m_stale = true;
+}
+
+void TDBComboBox::showEvent(QShowEvent *event)
+{
+    QComboBox::showEvent(event);
+    if (m_itemSource) {
+        const std::function<QStringList()> read = std::move(m_itemSource);
+        m_itemSource = nullptr;
+        m_showing = true; // the first item added is not the user's choice
+        addItems(read());
+        m_showing = false;
+    }
+    if (m_stale)
+        m_link->show(m_link->value());
+}
+
 namespace {
 
 // Rows a server list offers for what was typed, and the pause after typing before it asks.
@@ -420,22 +445,37 @@ TDBLookupCombo::TDBLookupCombo(TDataSource *source, const QString &keyField,
     connect(m_link, &FieldLink::writableChanged, this, &QWidget::setEnabled);
     if (m_list->isOnServer())
         setUpServerSearch();
-    m_link->show = [this](const QVariant &value) {
-        m_showing = true;
-        if (m_list->isOnServer()) {
-            setCurrentIndex(m_list->rowOf(value));
-            setEditText(m_list->textOf(value));
-        } else {
-            if (count() == 0)
-                fill();
-            setCurrentIndex(m_list->rowOf(value));
-        }
-        m_showing = false;
-    };
+    m_link->show = [this](const QVariant &value) { showValue(value); };
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!m_showing && index >= 0)
             m_link->input(m_list->key(index));
     });
+}
+
+void TDBLookupCombo::showValue(const QVariant &value)
+{
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    m_showing = true;
+    if (m_list->isOnServer()) {
+        setCurrentIndex(m_list->rowOf(value));
+        setEditText(m_list->textOf(value));
+    } else {
+        if (count() == 0)
+            fill();
+        setCurrentIndex(m_list->rowOf(value));
+    }
+    m_showing = false;
+}
+
+void TDBLookupCombo::showEvent(QShowEvent *event)
+{
+    QComboBox::showEvent(event);
+    if (m_stale)
+        showValue(m_link->value());
 }
 
 void TDBLookupCombo::setUpServerSearch()

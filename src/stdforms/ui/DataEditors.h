@@ -167,18 +167,24 @@ public:
     TDBComboBox(TDataSource *source, const QString &field, const QStringList &items,
                 QWidget *parent = nullptr, bool listOnly = false);
     FieldLink *link() const { return m_link; }
+    // The choices are read by `read` when the box first shows (a page not shown reads nothing).
+    void setItemSource(std::function<QStringList()> read);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     FieldLink *m_link;
+    std::function<QStringList()> m_itemSource;
     bool m_showing = false;
+    bool m_stale = false; // the record changed while the choices were not read yet
 };
 
 // A key field chosen by its text from a lookup list. Del clears the key; Down opens the list.
 // Over a server list (LookupList::OnServer) the box is typed into: a pause in typing searches
-// the server and offers the rows found; choosing one writes its key.
+// the server and offers the rows found; choosing one writes its key. A hidden box (a page not
+// shown) reads nothing: it shows the record, reading its list or name, when it appears.
 class TDBLookupCombo : public QComboBox
 {
     Q_OBJECT
@@ -198,14 +204,17 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fill();
     void setUpServerSearch();
+    void showValue(const QVariant &value);
 
     FieldLink *m_link;
     std::shared_ptr<LookupList> m_list;
     bool m_showing = false;
+    bool m_stale = false; // the record changed while the box was hidden
     QStringListModel *m_found = nullptr;
     QCompleter *m_completer = nullptr;
     QTimer *m_searchDelay = nullptr;

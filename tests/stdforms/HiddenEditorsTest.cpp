@@ -1,0 +1,86 @@
+#include "StdFormFixture.h"
+
+#include "core/db/SqlQuery.h"
+#include "core/db/Statements.h"
+
+// The record page's lists are read when the page shows, not while the list is on screen; what
+// they show is then the current record's, whatever rows were passed meanwhile.
+class HiddenEditorsTest : public StdFormTest
+{
+protected:
+    void SetUp() override
+    {
+        StdFormTest::SetUp();
+        s_statements.clear();
+        FileStatementLog = true;
+        SetStatementLogHooks(&record, nullptr);
+        exec(QStringLiteral("UPDATE STDUYE SET GRUPID = 1 WHERE UYEID = 1"));
+        exec(QStringLiteral("UPDATE STDUYE SET GRUPID = 2, SOYAD = 'Öz' WHERE UYEID = 2"));
+    }
+    void TearDown() override
+    {
+        FileStatementLog = false;
+        InstallStatementLogs();
+        StdFormTest::TearDown();
+    }
+    static int readsOf(const QString &table)
+    {
+        return static_cast<int>(
+            std::count_if(s_statements.cbegin(), s_statements.cend(), [&table](const QString &sql) {
+                return sql.contains(table, Qt::CaseInsensitive);
+            }));
+    }
+    static QStringList s_statements;
+
+private:
+    static void record(TVorlindDB &, const QString &sql, double) { s_statements.append(sql); }
+};
+
+QStringList HiddenEditorsTest::s_statements;
+
+TEST_P(HiddenEditorsTest, ListsOfTheRecordPageAreReadWhenItShowsAndFollowTheRecord)
+{
+    auto form = std::make_unique<TFStdTest>();
+    int surnameReads = 0;
+    auto *surnames = new TDBComboBox(form->dsDBG, QStringLiteral("SOYAD"), {}, form->Panel3);
+    surnames->setItemSource([&surnameReads] {
+        ++surnameReads;
+        return QStringList{QStringLiteral("Şahin"), QStringLiteral("Öz")};
+    });
+    form->show();
+    QApplication::processEvents();
+    form->tDBG->setCurrentRow(1); // member 2, passed on the list
+    QApplication::processEvents();
+    EXPECT_EQ(form->currentView(), 0);
+    EXPECT_EQ(readsOf(QStringLiteral("STDGRUP")), 0);
+    EXPECT_EQ(surnameReads, 0);
+
+    form->AYenile->trigger();
+    ASSERT_EQ(form->currentView(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->grup->currentText(), QStringLiteral("Gümüş"));
+    EXPECT_EQ(readsOf(QStringLiteral("STDGRUP")), 1);
+    EXPECT_EQ(surnameReads, 1);
+    EXPECT_EQ(surnames->count(), 2);
+    EXPECT_EQ(surnames->currentText(), QStringLiteral("Öz"));
+    // Filling the choices chose nothing for the record.
+    EXPECT_FALSE(form->tDBG->modified());
+    EXPECT_EQ(form->tDBG->value(QStringLiteral("SOYAD")).toString(), QStringLiteral("Öz"));
+    form->tDBG->cancel();
+
+    // Back on the list another row is passed; the page shows it when it is shown again.
+    form->PC->setCurrentWidget(form->TSG);
+    form->tDBG->setCurrentRow(0);
+    QApplication::processEvents();
+    form->AYenile->trigger();
+    ASSERT_EQ(form->currentView(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(form->grup->currentText(), QStringLiteral("Altın"));
+    EXPECT_EQ(surnames->currentText(), QStringLiteral("Şahin"));
+    EXPECT_EQ(readsOf(QStringLiteral("STDGRUP")), 1) << "the list is read once";
+    EXPECT_EQ(surnameReads, 1);
+    form->tDBG->cancel();
+    EXPECT_TRUE(m_prompts.errors.isEmpty()) << m_prompts.errors.join('\n').toStdString();
+}
+
+INSTANTIATE_DB_TEST(HiddenEditorsTest);
