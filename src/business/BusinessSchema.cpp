@@ -311,6 +311,21 @@ QList<BusinessView> BusinessViews(const SqlDialect &dialect)
     };
 }
 
+QStringList ContractNumberIndexSql(const SqlDialect &dialect)
+{
+    QStringList statements;
+    for (const QString &column : {QStringLiteral("KONTRATNO"), QStringLiteral("DOSYANO")}) {
+        const QString index = QStringLiteral("IX_DTKONTRAT2_") + column;
+        const QString target = QStringLiteral("%1 ON DTKONTRAT2 (%2)").arg(index, column);
+        statements.append(dialect.backend() == DatabaseBackend::SqlServer
+                              ? QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE "
+                                               "name = '%1') CREATE INDEX %2")
+                                    .arg(index, target)
+                              : QStringLiteral("CREATE INDEX IF NOT EXISTS ") + target);
+    }
+    return statements;
+}
+
 QString ContractStatusSql()
 {
     return QStringLiteral(

@@ -44,6 +44,10 @@ QList<BusinessView> BusinessViews(const SqlDialect &dialect);
 // The statement that writes the contract statuses into DTKONTRATDURUM (missing ones only).
 QString ContractStatusSql();
 
+// The indexes that find a contract by its contract and file number (a number drawn is checked
+// against the stored ones).
+QStringList ContractNumberIndexSql(const SqlDialect &dialect);
+
 // SPREADID: draws the next value of a named counter of SAYACLAR inside the database.
 inline const QString SpreadIdVersion = QStringLiteral("2");
 QString SpreadIdBody(const SqlDialect &dialect);

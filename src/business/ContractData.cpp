@@ -12,6 +12,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 // The first value of a one-row SELECT; `found` false when there is no row.
@@ -77,6 +79,28 @@ QString accountActivity(TVorlindDB &db, const QVariant &memberId, const QString 
     return {};
 }
 
+constexpr int kNumberDrawAttempts = 3;
+
+// The highest counter value among the numbers of `prefix` in DTKONTRAT2's column `field`.
+std::optional<int> highestNumberValue(TVorlindDB &db, const QString &field, QChar prefix,
+                                      QString *error)
+{
+    SqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM DTKONTRAT2 WHERE %1 LIKE ?").arg(field),
+                    {QString(prefix) + QLatin1Char('%')})) {
+        *error = query.failure().text;
+        return std::nullopt;
+    }
+    int highest = 0;
+    while (query.next()) {
+        if (const std::optional<int> value
+            = ContractNumberCounterValue(prefix, query.value(0).toString()))
+            highest = std::max(highest, *value);
+    }
+    query.finish();
+    return highest;
+}
+
 QVariant branchValue(const QVariant &branch)
 {
     bool number = false;
@@ -136,6 +160,49 @@ bool MarkAsMember(TVorlindDB &db, const QVariant &memberId, QString *error)
         return true;
     *error = query.failure().text;
     return false;
+}
+
+ContractNumberDraw DrawContractNumber(TVorlindDB &db, const QString &field,
+                                      const QString &counter, QChar prefix)
+{
+    ContractNumberDraw result;
+    if (!SqlDialect::isPlainIdentifier(field)) {
+        result.error = CounterErrorText(QStringLiteral("Geçersiz alan adı: ") + field);
+        return result;
+    }
+    for (int attempt = 0; attempt < kNumberDrawAttempts; ++attempt) {
+        const CounterDraw draw = DrawCounter(db, counter);
+        if (!draw.ok) {
+            result.error = CounterErrorText(draw.error);
+            return result;
+        }
+        const QString number = ContractNumberText(prefix, draw.value);
+        const Lookup held = lookupValue(
+            db,
+            QStringLiteral("SELECT %1%2 FROM DTKONTRAT2 WHERE %2 = ?%3")
+                .arg(db.dialect().topClause(1), field, db.dialect().limitClause(1)),
+            {number});
+        if (!held.ok) {
+            result.error = CounterErrorText(held.error);
+            return result;
+        }
+        if (!held.found) {
+            result.number = number;
+            return result;
+        }
+        QString error;
+        const std::optional<int> highest = highestNumberValue(db, field, prefix, &error);
+        SqlQuery query(db);
+        if (!highest
+            || !query.exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO = ? WHERE TABLENAME = ? "
+                                          "AND SIRANO <= ?"),
+                           {*highest + 1, counter, *highest})) {
+            result.error = CounterErrorText(highest ? query.failure().text : error);
+            return result;
+        }
+    }
+    result.error = CounterErrorText(QStringLiteral("Boş numara bulunamadı"));
+    return result;
 }
 
 QString CancellationRefusal(TVorlindDB &db, const QVariant &memberId, const QString &reason)

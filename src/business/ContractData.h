@@ -36,6 +36,19 @@ bool IsMarkedMember(TVorlindDB &db, const QVariant &memberId);
 // Marks the guest as a member; false with `error` when the row could not be written.
 bool MarkAsMember(TVorlindDB &db, const QVariant &memberId, QString *error);
 
+// A contract or file number no contract holds yet, or the error text that stopped the draw.
+struct ContractNumberDraw
+{
+    QString number;
+    QString error;
+    bool ok() const { return !number.isEmpty(); }
+};
+// Draws `counter` and gives `prefix` + (value + 10000) for DTKONTRAT2's column `field`. A
+// number already held by a contract (brought in from elsewhere) is not given again: the counter
+// is moved past the highest number of that prefix in the column and drawn once more.
+ContractNumberDraw DrawContractNumber(TVorlindDB &db, const QString &field,
+                                      const QString &counter, QChar prefix);
+
 // Why the contract of `memberId` cannot be cancelled, checked in this order: the member's
 // account has an invoice, it has movements, the reason is shorter than 10 characters. Empty
 // when it can. A check that cannot be run refuses with its error.

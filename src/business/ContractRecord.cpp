@@ -5,7 +5,6 @@
 #include "core/Formats.h"
 #include "core/SDM.h"
 #include "core/dataset/DDSet.h"
-#include "core/db/Counters.h"
 #include "core/db/Statements.h"
 
 #include <QDateTime>
@@ -167,10 +166,10 @@ private:
     {
         if (!isEmptyText(ds.value(field)))
             return;
-        const CounterDraw draw = DrawCounter(*db(ds), counter);
-        if (!draw.ok)
-            throw EException(CounterErrorText(draw.error));
-        ds.setValue(field, ContractNumberText(prefix, draw.value));
+        const ContractNumberDraw draw = DrawContractNumber(*db(ds), field, counter, prefix);
+        if (!draw.ok())
+            throw EException(draw.error);
+        ds.setValue(field, draw.number);
     }
 
     ContractRecordOptions m_options;

@@ -3,11 +3,26 @@
 #include "core/Money.h"
 #include "core/Translate.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString ContractNumberText(QChar prefix, int counterValue)
 {
     return prefix + QString::number(counterValue + 10000);
+}
+
+std::optional<int> ContractNumberCounterValue(QChar prefix, const QString &number)
+{
+    const QString text = number.trimmed();
+    if (text.size() < 2 || text.front() != prefix)
+        return std::nullopt;
+    bool ok = false;
+    const int value = text.mid(1).toInt(&ok);
+    const bool digitsOnly = std::all_of(text.begin() + 1, text.end(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (!ok || !digitsOnly || value <= 10000)
+        return std::nullopt;
+    return value - 10000;
 }
 
 QString PriceColumn(int saleKind)

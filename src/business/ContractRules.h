@@ -25,6 +25,9 @@ inline const QString ContractNumberCounter = QStringLiteral("DTKontratNo");
 inline const QString FileNumberCounter = QStringLiteral("DTDosyaNo");
 // "S" and 1 give "S10001".
 QString ContractNumberText(QChar prefix, int counterValue);
+// The counter value a stored number was drawn at ("S10051" and 'S' give 51); nullopt for a
+// number of another prefix or form ("S-7", "D10001", "S9999").
+std::optional<int> ContractNumberCounterValue(QChar prefix, const QString &number);
 
 // The DTODATIP price column of a sale kind: "TAKSITLIFIYATI" for any kind but 0, else
 // "PESINFIYATI".

@@ -104,6 +104,13 @@ void TFDM::createSchema()
     RunOnce(first, QStringLiteral("Kontrat Durumlari Ekle"), ContractStatusSql());
     for (const ColumnStep &step : ContractColumnSteps())
         RunOnceAddColumns(first, step.name, step.table, step.columns, step.sqlServerText);
+    RunOnce(first, QStringLiteral("Kontrat Numara Indeksleri"), [&dialect] {
+        for (const QString &statement : ContractNumberIndexSql(dialect)) {
+            if (!RunSQLQuiet(statement))
+                return false;
+        }
+        return true;
+    });
     EnsureProcedure(SpreadIdVersion, QStringLiteral("SPREADID"), SpreadIdBody(dialect), true,
                     false);
     // The trigger reads MISAFIR.STDUSERID, which the later steps add to old databases.

@@ -82,6 +82,53 @@ TEST_P(ContractRecordTest, ANewContractIsDatedNumberedAndKeepsATypedNumber)
     EXPECT_EQ(counterValue(FileNumberCounter), 3);
 }
 
+TEST_P(ContractRecordTest, ANumberHeldByAContractBroughtInIsNotDrawnAgain)
+{
+    const QList<std::pair<QString, QString>> broughtIn{
+        {QStringLiteral("S10001"), QStringLiteral("D10001")},
+        {QStringLiteral("S10002"), QStringLiteral("ARŞİV-1")},
+        {QStringLiteral("S10050"), QStringLiteral("D9")},
+        {QStringLiteral("S-99999"), QString()},
+    };
+    int id = 100;
+    for (const auto &[number, file] : broughtIn)
+        exec(QStringLiteral("INSERT INTO DTKONTRAT2 (KONTRATID, UYEID, KONTRATNO, DOSYANO) "
+                            "VALUES (?, ?, ?, ?)"),
+             {id++, kAyse, number, file.isEmpty() ? QVariant() : QVariant(file)});
+
+    // The draw meets S10001 and D10001: both counters move past their highest number. A
+    // contract the database refuses takes none of it back with it.
+    const bool sqlite = backend() == DatabaseBackend::SQLite;
+    exec(sqlite ? QStringLiteral("CREATE TRIGGER REFUSE_CONTRACT BEFORE INSERT ON DTKONTRAT2 "
+                                 "WHEN NEW.KONTRATNO = 'S10051' "
+                                 "BEGIN SELECT RAISE(ABORT, 'contract refused'); END")
+                : QStringLiteral("ALTER TABLE DTKONTRAT2 ADD CONSTRAINT REFUSE_CONTRACT CHECK "
+                                 "(KONTRATNO <> 'S10051')"));
+    auto ds = contracts();
+    newSale(*ds);
+    EXPECT_FALSE(postMessage(*ds).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("DTKONTRAT2")), broughtIn.size());
+    EXPECT_EQ(count(QStringLiteral("SAYACLAR"), QStringLiteral("TABLENAME IN (?, ?)"),
+                    {ContractNumberCounter, FileNumberCounter}),
+              0);
+    exec(sqlite ? QStringLiteral("DROP TRIGGER REFUSE_CONTRACT")
+                : QStringLiteral("ALTER TABLE DTKONTRAT2 DROP CONSTRAINT REFUSE_CONTRACT"));
+    ds->cancel();
+
+    QStringList numbers;
+    for (int sale = 0; sale < 2; ++sale) {
+        newSale(*ds);
+        ASSERT_EQ(postMessage(*ds), QString());
+        const int saved = ds->value(QStringLiteral("KONTRATID")).toInt();
+        numbers << contractValue(saved, QStringLiteral("KONTRATNO")).toString()
+                << contractValue(saved, QStringLiteral("DOSYANO")).toString();
+    }
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("S10051"), QStringLiteral("D10002"),
+                                    QStringLiteral("S10052"), QStringLiteral("D10003")}));
+    EXPECT_EQ(counterValue(ContractNumberCounter), 53);
+    EXPECT_EQ(counterValue(FileNumberCounter), 4);
+}
+
 TEST_P(ContractRecordTest, ANewContractAndItsSaleInvoiceTakeTheWorkingDate)
 {
     const QDate working(2024, 2, 29);

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <mutex>
+#include <optional>
 
 using CountersTest = DataSetTest;
 
@@ -49,32 +50,41 @@ TEST_P(CountersTest, FourConnectionsNeverDrawTheSameNumber)
     constexpr int kThreads = 4;
     constexpr int kDraws = 500;
     const ConnectionParams params = m_sdm->DB->params();
-    std::mutex lock;
-    QList<int> numbers;
-    QStringList errors;
-    RunAtOnce(kThreads, [&](int t) {
-        TVorlindDB db(QStringLiteral("counter-%1").arg(t));
-        db.setParams(params);
-        QList<int> mine;
-        QStringList failures;
-        for (int i = 0; i < kDraws; ++i) {
-            const CounterDraw draw = DrawCounter(db, QStringLiteral("ORTAK"));
-            if (draw.ok)
-                mine.append(draw.value);
-            else
-                failures.append(draw.error);
-        }
-        db.close();
-        std::lock_guard<std::mutex> guard(lock);
-        numbers.append(mine);
-        errors.append(failures);
-    });
-    EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
-    EXPECT_EQ(numbers.size(), kThreads * kDraws);
-    const QSet<int> distinct(numbers.cbegin(), numbers.cend());
-    EXPECT_EQ(distinct.size(), kThreads * kDraws);
-    EXPECT_EQ(*std::min_element(numbers.cbegin(), numbers.cend()), 1);
-    EXPECT_EQ(*std::max_element(numbers.cbegin(), numbers.cend()), kThreads * kDraws);
+    // Drawn alone, and inside the caller's transaction (a record saved with its number), where
+    // a counter created by another connection at the same moment cannot be retried.
+    for (const bool insideSave : {false, true}) {
+        SCOPED_TRACE(insideSave ? "inside the caller's transaction" : "alone");
+        const QString counter = insideSave ? QStringLiteral("KAYITLA") : QStringLiteral("ORTAK");
+        std::mutex lock;
+        QList<int> numbers;
+        QStringList errors;
+        RunAtOnce(kThreads, [&](int t) {
+            TVorlindDB db(QStringLiteral("counter-%1").arg(t));
+            db.setParams(params);
+            QList<int> mine;
+            QStringList failures;
+            for (int i = 0; i < kDraws; ++i) {
+                std::optional<Transaction> save;
+                if (insideSave)
+                    save.emplace(db);
+                const CounterDraw draw = DrawCounter(db, counter);
+                if (draw.ok && (!save || save->commit()))
+                    mine.append(draw.value);
+                else
+                    failures.append(draw.error);
+            }
+            db.close();
+            std::lock_guard<std::mutex> guard(lock);
+            numbers.append(mine);
+            errors.append(failures);
+        });
+        EXPECT_TRUE(errors.isEmpty()) << errors.value(0).toStdString();
+        EXPECT_EQ(numbers.size(), kThreads * kDraws);
+        const QSet<int> distinct(numbers.cbegin(), numbers.cend());
+        EXPECT_EQ(distinct.size(), kThreads * kDraws);
+        EXPECT_EQ(*std::min_element(numbers.cbegin(), numbers.cend()), 1);
+        EXPECT_EQ(*std::max_element(numbers.cbegin(), numbers.cend()), kThreads * kDraws);
+    }
 }
 
 INSTANTIATE_DB_TEST(CountersTest);

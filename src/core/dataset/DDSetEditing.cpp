@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <optional>
+
 using namespace DDSetDetail;
 
 namespace {
@@ -208,6 +210,18 @@ void TDDSet::reportError(bool posting)
 
 bool TDDSet::post()
 {
+    // What the handlers write before the row (numbers drawn) and the row itself are one
+    // transaction: a refused row takes its numbers back with it.
+    std::optional<Transaction> transaction;
+    if (!eBatchUpdates && m_db) {
+        transaction.emplace(*m_db);
+        if (!transaction->ok()) {
+            setFailure(SqlErrorKind::LostConnection,
+                       QStringLiteral("Veritabanı işlemi başlatılamadı"));
+            reportError(true);
+            return false;
+        }
+    }
     if (!prepareWrite())
         return false;
     const bool inserting = m_state == State::Insert;
@@ -225,6 +239,11 @@ bool TDDSet::post()
             m_pending.append(
                 {inserting ? PendingUpdate::Insert : PendingUpdate::Modify, m_oldRow, m_editRow});
     } else if (!writeRecord(inserting, m_oldRow, m_editRow)) {
+        transaction.reset();
+        reportError(true);
+        return false;
+    } else if (transaction && !transaction->commit()) {
+        setFailure(SqlErrorKind::Other, QStringLiteral("Kayıt tamamlanamadı (COMMIT)"));
         reportError(true);
         return false;
     }

@@ -6,70 +6,47 @@
 #include "core/db/Statements.h"
 #include "core/db/VorlindDB.h"
 
+#include <optional>
+
 namespace {
 
-constexpr int kCounterAttempts = 5;
-
-// One attempt; `retry` is set when another connection created the counter at the same moment.
-CounterDraw drawOnce(TVorlindDB &db, const QString &name, const QString &seedTable,
-                     const QString &seedColumn, bool *retry)
+// The value handed out by the increment (the stored value before it); nullopt when the counter
+// has no row.
+std::optional<int> raise(SqlQuery &query, const QString &name, QString *error)
 {
-    *retry = false;
-    CounterDraw draw;
-    Transaction transaction(db);
-    if (!transaction.ok()) {
-        draw.error = QStringLiteral("İşlem başlatılamadı");
-        return draw;
-    }
-    SqlQuery query(db);
-    const QString raise = db.dialect().incrementReturningSql(
+    const QString sql = query.connection().dialect().incrementReturningSql(
         QStringLiteral("SAYACLAR"), QStringLiteral("SIRANO"), QStringLiteral("TABLENAME = ?"));
-    if (!query.exec(raise, {name})) {
-        draw.error = query.failure().text;
-        return draw;
+    if (!query.exec(sql, {name})) {
+        *error = query.failure().text;
+        return std::nullopt;
     }
-    if (query.next()) {
-        const int stored = query.value(0).toInt();
-        query.finish();
-        if (!transaction.commit()) {
-            draw.error = QStringLiteral("İşlem tamamlanamadı");
-            return draw;
-        }
-        draw.value = stored - 1;
-        draw.ok = true;
-        return draw;
-    }
+    std::optional<int> value;
+    if (query.next())
+        value = query.value(0).toInt() - 1;
     query.finish();
+    return value;
+}
 
+// The first value of a new counter: MAX(seedColumn) + 1 of seedTable, else 1.
+std::optional<int> seedValue(SqlQuery &query, const QString &seedTable, const QString &seedColumn,
+                             QString *error)
+{
+    if (seedColumn.isEmpty())
+        return 1;
+    if (!SqlDialect::isPlainIdentifier(seedTable) || !SqlDialect::isPlainIdentifier(seedColumn)) {
+        *error = QStringLiteral("Geçersiz tablo ya da alan adı: ") + seedTable + QLatin1Char('.')
+                 + seedColumn;
+        return std::nullopt;
+    }
+    if (!query.exec(QStringLiteral("SELECT MAX([%1]) FROM [%2]").arg(seedColumn, seedTable))) {
+        *error = query.failure().text;
+        return std::nullopt;
+    }
     int value = 1;
-    if (!seedColumn.isEmpty()) {
-        if (!SqlDialect::isPlainIdentifier(seedTable)
-            || !SqlDialect::isPlainIdentifier(seedColumn)) {
-            draw.error = QStringLiteral("Geçersiz tablo ya da alan adı: ") + seedTable
-                         + QLatin1Char('.') + seedColumn;
-            return draw;
-        }
-        if (!query.exec(QStringLiteral("SELECT MAX([%1]) FROM [%2]").arg(seedColumn, seedTable))) {
-            draw.error = query.failure().text;
-            return draw;
-        }
-        if (query.next() && !query.value(0).isNull())
-            value = query.value(0).toInt() + 1;
-        query.finish();
-    }
-    if (!query.exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, ?)"),
-                    {name, value + 1})) {
-        *retry = query.failure().kind == SqlErrorKind::PrimaryKey;
-        draw.error = query.failure().text;
-        return draw;
-    }
-    if (!transaction.commit()) {
-        draw.error = QStringLiteral("İşlem tamamlanamadı");
-        return draw;
-    }
-    draw.value = value;
-    draw.ok = true;
-    return draw;
+    if (query.next() && !query.value(0).isNull())
+        value = query.value(0).toInt() + 1;
+    query.finish();
+    return value;
 }
 
 } // namespace
@@ -78,12 +55,38 @@ CounterDraw DrawCounter(TVorlindDB &db, const QString &name, const QString &seed
                         const QString &seedColumn)
 {
     CounterDraw draw;
-    for (int attempt = 0; attempt < kCounterAttempts; ++attempt) {
-        bool retry = false;
-        draw = drawOnce(db, name, seedTable, seedColumn, &retry);
-        if (draw.ok || !retry || db.inTransaction())
-            break;
+    Transaction transaction(db);
+    if (!transaction.ok()) {
+        draw.error = QStringLiteral("İşlem başlatılamadı");
+        return draw;
     }
+    SqlQuery query(db);
+    std::optional<int> value = raise(query, name, &draw.error);
+    if (!value && draw.error.isEmpty()) {
+        // A new counter; another connection may create it at the same moment, and then its row
+        // is the one raised.
+        const std::optional<int> seed = seedValue(query, seedTable, seedColumn, &draw.error);
+        if (!seed)
+            return draw;
+        const QString create = db.dialect().insertIfAbsentSql(
+            QStringLiteral("SAYACLAR"), {QStringLiteral("TABLENAME"), QStringLiteral("SIRANO")},
+            QStringLiteral("TABLENAME"));
+        if (!query.exec(create, {name, *seed})) {
+            draw.error = query.failure().text;
+            return draw;
+        }
+        value = raise(query, name, &draw.error);
+        if (!value && draw.error.isEmpty())
+            draw.error = QStringLiteral("Sayaç yazılamadı: ") + name;
+    }
+    if (!value)
+        return draw;
+    if (!transaction.commit()) {
+        draw.error = QStringLiteral("İşlem tamamlanamadı");
+        return draw;
+    }
+    draw.value = *value;
+    draw.ok = true;
     return draw;
 }
 

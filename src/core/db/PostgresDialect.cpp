@@ -222,6 +222,13 @@ public:
             .arg(table, column, where);
     }
 
+    QString insertIfAbsentSql(const QString &table, const QStringList &columns,
+                              const QString &key) const override
+    {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO NOTHING")
+            .arg(table, columns.join(QStringLiteral(", ")), placeholders(columns.size()), key);
+    }
+
     QString tableColumnsSql(const QString &table) const override
     {
         return QStringLiteral(

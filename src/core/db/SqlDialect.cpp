@@ -19,6 +19,14 @@ std::unique_ptr<SqlDialect> CreateDialect(DatabaseBackend backend)
     return nullptr;
 }
 
+QString SqlDialect::placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks.append(QStringLiteral("?"));
+    return marks.join(QStringLiteral(", "));
+}
+
 bool SqlDialect::isPlainIdentifier(const QString &name)
 {
     if (name.isEmpty() || name.size() > 128)

@@ -65,6 +65,8 @@ public:
     virtual QString translate(const QString &sql) const { return sql; }
     // True for names made of letters, digits and underscores that start with a letter or "_".
     static bool isPlainIdentifier(const QString &name);
+    // "?, ?, ?" for three values.
+    static QString placeholders(int count);
 
     // Row limits: "SELECT " + topClause(n) + ... + limitClause(n). n must be positive.
     virtual QString topClause(int rows) const;
@@ -157,6 +159,10 @@ public:
     // Counters drawn atomically: the statement raises the column by one and returns it.
     virtual QString incrementReturningSql(const QString &table, const QString &column,
                                           const QString &where) const = 0;
+    // An INSERT of one row (a "?" per column) that does nothing when a row with the same
+    // `key` exists, also one another connection is writing at the same moment.
+    virtual QString insertIfAbsentSql(const QString &table, const QStringList &columns,
+                                      const QString &key) const = 0;
 
     // Data set support.
     // Rows (NAME, PRIMARY KEY ORDINAL or 0, IS IDENTITY 1/0) for the columns of a table or view,

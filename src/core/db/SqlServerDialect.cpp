@@ -235,6 +235,20 @@ public:
             .arg(table, column, where);
     }
 
+    QString insertIfAbsentSql(const QString &table, const QStringList &columns,
+                              const QString &key) const override
+    {
+        QStringList sources, values;
+        for (const QString &column : columns) {
+            sources.append(QStringLiteral("? AS ") + column);
+            values.append(QStringLiteral("S.") + column);
+        }
+        return QStringLiteral("MERGE %1 WITH (HOLDLOCK) AS T USING (SELECT %2) AS S ON T.%3 = "
+                              "S.%3 WHEN NOT MATCHED THEN INSERT (%4) VALUES (%5);")
+            .arg(table, sources.join(QStringLiteral(", ")), key,
+                 columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    }
+
     QString tableColumnsSql(const QString &table) const override
     {
         return QStringLiteral(

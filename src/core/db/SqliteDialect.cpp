@@ -166,6 +166,13 @@ public:
             .arg(table, column, where);
     }
 
+    QString insertIfAbsentSql(const QString &table, const QStringList &columns,
+                              const QString &) const override
+    {
+        return QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), placeholders(columns.size()));
+    }
+
     // Only an INTEGER PRIMARY KEY declared AUTOINCREMENT counts as numbered by the database:
     // a plain INTEGER PRIMARY KEY is numbered by the program's counters.
     QString tableColumnsSql(const QString &table) const override
