@@ -2,6 +2,9 @@
 
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
+#include "stdforms/LookupList.h"
+
+#include <QLineEdit>
 
 // The record page's lists are read when the page shows, not while the list is on screen; what
 // they show is then the current record's, whatever rows were passed meanwhile.
@@ -47,8 +50,17 @@ TEST_P(HiddenEditorsTest, ListsOfTheRecordPageAreReadWhenItShowsAndFollowTheReco
         ++surnameReads;
         return QStringList{QStringLiteral("Şahin"), QStringLiteral("Öz")};
     });
+    // A box searched on the server is made editable only when first shown.
+    exec(QStringLiteral("CREATE VIEW VW_GRUPLAR AS SELECT GRUPID, ADI FROM STDGRUP"));
+    s_statements.clear();
+    auto *searched = new TDBLookupCombo(
+        form->dsDBG, QStringLiteral("GRUPID"),
+        LookupList::OnServer(QStringLiteral("VW_GRUPLAR"), QStringLiteral("GRUPID"),
+                             QStringLiteral("ADI")),
+        form->Panel3);
     form->show();
     QApplication::processEvents();
+    EXPECT_FALSE(searched->isEditable());
     form->tDBG->setCurrentRow(1); // member 2, passed on the list
     QApplication::processEvents();
     EXPECT_EQ(form->currentView(), 0);
@@ -63,6 +75,8 @@ TEST_P(HiddenEditorsTest, ListsOfTheRecordPageAreReadWhenItShowsAndFollowTheReco
     EXPECT_EQ(surnameReads, 1);
     EXPECT_EQ(surnames->count(), 2);
     EXPECT_EQ(surnames->currentText(), QStringLiteral("Öz"));
+    ASSERT_TRUE(searched->isEditable());
+    EXPECT_EQ(searched->lineEdit()->text(), QStringLiteral("Gümüş"));
     // Filling the choices chose nothing for the record.
     EXPECT_FALSE(form->tDBG->modified());
     EXPECT_EQ(form->tDBG->value(QStringLiteral("SOYAD")).toString(), QStringLiteral("Öz"));
@@ -77,6 +91,7 @@ TEST_P(HiddenEditorsTest, ListsOfTheRecordPageAreReadWhenItShowsAndFollowTheReco
     QApplication::processEvents();
     EXPECT_EQ(form->grup->currentText(), QStringLiteral("Altın"));
     EXPECT_EQ(surnames->currentText(), QStringLiteral("Şahin"));
+    EXPECT_EQ(searched->lineEdit()->text(), QStringLiteral("Altın"));
     EXPECT_EQ(readsOf(QStringLiteral("STDGRUP")), 1) << "the list is read once";
     EXPECT_EQ(surnameReads, 1);
     form->tDBG->cancel();

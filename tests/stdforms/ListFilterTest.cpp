@@ -248,6 +248,34 @@ TEST_P(ListFilterTest, EachFilterCellStaysUnderItsColumnWhenTheListIsReadAgain)
     EXPECT_EQ(header->sectionSize(form->DBG->columnOf(QStringLiteral("KODU"))), 171);
 }
 
+TEST_P(ListFilterTest, AHiddenColumnGetsItsFilterCellWhenShownWithItsTextKept)
+{
+    auto form = filterForm([](TFFilterTest &f) {
+        f.DBG->setColumns({GridColumn::text(QStringLiteral("ID"), QStringLiteral("No")),
+                           GridColumn::text(QStringLiteral("KODU"), QStringLiteral("Kodu")),
+                           GridColumn::text(QStringLiteral("ADRES1"), QStringLiteral("Adres"))
+                               .hidden()});
+    });
+    QHeaderView *header = form->DBG->horizontalHeader();
+    EXPECT_EQ(header->findChild<QLineEdit *>(QStringLiteral("Filter_ADRES1")), nullptr)
+        << "no cell is made for a hidden column";
+    ASSERT_NE(header->findChild<QLineEdit *>(QStringLiteral("Filter_KODU")), nullptr);
+
+    form->DBG->setFilterText(QStringLiteral("ADRES1"), QStringLiteral("Liman"));
+    QApplication::processEvents();
+    EXPECT_EQ(ids(*form), QList<int>{5});
+
+    const int logical = form->DBG->columnOf(QStringLiteral("ADRES1"));
+    header->setSectionHidden(logical, false);
+    QApplication::processEvents();
+    auto *cell = qobject_cast<QLineEdit *>(form->DBG->filterCell(QStringLiteral("ADRES1")));
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isVisible());
+    EXPECT_EQ(cell->text(), QStringLiteral("Liman"));
+    EXPECT_EQ(cell->x(), header->sectionViewportPosition(logical));
+    EXPECT_EQ(cell->width(), header->sectionSize(logical));
+}
+
 TEST_P(ListFilterTest, AUsersBranchHoldsWhateverIsTypedIntoTheFilters)
 {
     BranchList = QStringLiteral(",01,");

@@ -246,8 +246,9 @@ TDBDateEdit::TDBDateEdit(TDataSource *source, const QString &field, QWidget *par
     : TDBEdit(source, field, parent)
 {
     setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
-    QAction *calendar = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                  QLineEdit::TrailingPosition);
+    // (decoded once: a record page has many date boxes)
+    static const QIcon calendarIcon = style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    QAction *calendar = addAction(calendarIcon, QLineEdit::TrailingPosition);
     calendar->setToolTip(QStringLiteral("Takvim"));
     connect(calendar, &QAction::triggered, this, &TDBDateEdit::pickDate);
     connect(m_link, &FieldLink::writableChanged, calendar, &QAction::setEnabled);
@@ -443,8 +444,6 @@ TDBLookupCombo::TDBLookupCombo(TDataSource *source, const QString &keyField,
     setObjectName(keyField.toUpper());
     setEnabled(false);
     connect(m_link, &FieldLink::writableChanged, this, &QWidget::setEnabled);
-    if (m_list->isOnServer())
-        setUpServerSearch();
     m_link->show = [this](const QVariant &value) { showValue(value); };
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!m_showing && index >= 0)
@@ -473,13 +472,24 @@ void TDBLookupCombo::showValue(const QVariant &value)
 
 void TDBLookupCombo::showEvent(QShowEvent *event)
 {
+    ensureServerSearch();
     QComboBox::showEvent(event);
     if (m_stale)
         showValue(m_link->value());
 }
 
-void TDBLookupCombo::setUpServerSearch()
+QCompleter *TDBLookupCombo::searchCompleter()
 {
+    ensureServerSearch();
+    return m_completer;
+}
+
+// The search box is made when first needed: a record page has many boxes, most never typed
+// into, and making an editable box costs more than the rest of it.
+void TDBLookupCombo::ensureServerSearch()
+{
+    if (!m_list->isOnServer() || m_completer)
+        return;
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     lineEdit()->setPlaceholderText(QStringLiteral("Aramak için yazınız"));
@@ -519,6 +529,7 @@ void TDBLookupCombo::setUpServerSearch()
 
 void TDBLookupCombo::searchTyped()
 {
+    ensureServerSearch();
     const QString typed = lineEdit()->text();
     if (typed.trimmed().isEmpty() || !m_list->search(typed, kSearchRows))
         return;
@@ -537,6 +548,7 @@ void TDBLookupCombo::searchTyped()
 
 void TDBLookupCombo::showPopup()
 {
+    ensureServerSearch();
     if (m_list->isOnServer()) {
         // The rows the typed text finds; with the record's own text in the box, the first ones.
         const QString typed = lineEdit()->text();
@@ -566,6 +578,7 @@ void TDBLookupCombo::reloadList()
 
 void TDBLookupCombo::keyPressEvent(QKeyEvent *event)
 {
+    ensureServerSearch();
     if (!HandleComboKey(this, m_link, event, true))
         QComboBox::keyPressEvent(event);
 }

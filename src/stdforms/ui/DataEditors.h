@@ -196,7 +196,7 @@ public:
     // Reads the list again (after rows were added elsewhere).
     void reloadList();
     // Server lists: what offers the rows found for the typed text.
-    QCompleter *searchCompleter() const { return m_completer; }
+    QCompleter *searchCompleter();
     // Server lists: searches the typed text now (otherwise after a pause in typing).
     void searchTyped();
 
@@ -208,7 +208,7 @@ protected:
 
 private:
     void fill();
-    void setUpServerSearch();
+    void ensureServerSearch();
     void showValue(const QVariant &value);
 
     FieldLink *m_link;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -356,13 +357,15 @@ void DataGrid::layoutColumns()
     QStringList fields;
     for (int c = 0; c < m_dataSet->fieldCount(); ++c)
         fields.append(m_dataSet->field(c)->name());
+    // The filter cells are placed once, after every column is laid out.
+    m_header->holdPlacement();
+    const auto release = qScopeGuard([this] { m_header->releasePlacement(); });
     updateFilterCells();
     QHeaderView *header = horizontalHeader();
     if (fields == m_laidOutFields) {
         if (!m_headerState.isEmpty())
             header->restoreState(m_headerState);
         m_headerState.clear();
-        m_header->placeCells();
         return;
     }
     m_laidOutFields = fields;

@@ -98,20 +98,35 @@ void GridFilterHeader::setCellFields(const QStringList &fields, const QList<bool
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         if (!fields.contains(it.key())) {
             delete it.value().data();
-            m_applied.remove(it.key());
             it = m_cells.erase(it);
         } else {
             ++it;
         }
     }
+    m_applied.removeIf([&fields](const auto &applied) { return !fields.contains(applied.key()); });
     m_fields = fields;
+    m_filterable.clear();
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        QPointer<QLineEdit> &cell = m_cells[fields.at(i)];
-        if (!cell)
-            cell = makeCell(fields.at(i));
-        cell->setEnabled(filterable.value(i, true));
+        const bool enabled = filterable.value(i, true);
+        m_filterable.insert(fields.at(i), enabled);
+        if (QLineEdit *cell = m_cells.value(fields.at(i)))
+            cell->setEnabled(enabled);
     }
     placeCells();
+}
+
+// The cell of a known field, made when first asked for (a list has many hidden columns).
+QLineEdit *GridFilterHeader::cellOf(const QString &field)
+{
+    if (!m_filterable.contains(field))
+        return nullptr;
+    QPointer<QLineEdit> &cell = m_cells[field];
+    if (!cell) {
+        cell = makeCell(field);
+        cell->setEnabled(m_filterable.value(field));
+        cell->setText(m_applied.value(field));
+    }
+    return cell;
 }
 
 QString GridFilterHeader::cellText(const QString &field) const
@@ -140,7 +155,7 @@ void GridFilterHeader::clearCells()
 
 QLineEdit *GridFilterHeader::cellEditor(const QString &field) const
 {
-    return m_cells.value(field);
+    return const_cast<GridFilterHeader *>(this)->cellOf(field);
 }
 
 void GridFilterHeader::apply(const QString &field)
@@ -149,15 +164,24 @@ void GridFilterHeader::apply(const QString &field)
         setCellText(field, cell->text().trimmed());
 }
 
+void GridFilterHeader::releasePlacement()
+{
+    if (m_placementHolds > 0 && --m_placementHolds == 0)
+        placeCells();
+}
+
 void GridFilterHeader::placeCells()
 {
+    if (m_placementHolds > 0)
+        return;
     const int height = cellHeight();
     const int top = QHeaderView::sizeHint().height() + 1;
     for (qsizetype logical = 0; logical < m_fields.size(); ++logical) {
-        QLineEdit *cell = m_cells.value(m_fields.at(logical));
+        const bool shown = m_rowVisible && logical < count() && !isSectionHidden(logical);
+        const QString &field = m_fields.at(logical);
+        QLineEdit *cell = shown ? cellOf(field) : m_cells.value(field).data();
         if (!cell)
             continue;
-        const bool shown = m_rowVisible && logical < count() && !isSectionHidden(logical);
         cell->setVisible(shown);
         if (!shown)
             continue;

@@ -29,8 +29,11 @@ public:
     void clearCells();
     QLineEdit *cellEditor(const QString &field) const;
     // Puts each cell under its column (after the columns were laid out without signals, as
-    // restoreState() does).
+    // restoreState() does). A shown column's cell is made the first time it is placed.
     void placeCells();
+    // While held, placing waits: columns laid out one by one are placed once, at the release.
+    void holdPlacement() { ++m_placementHolds; }
+    void releasePlacement();
 
     QSize sizeHint() const override;
 
@@ -44,11 +47,14 @@ protected:
 
 private:
     QLineEdit *makeCell(const QString &field);
+    QLineEdit *cellOf(const QString &field);
     void apply(const QString &field);
     int cellHeight() const;
 
     bool m_rowVisible = false;
+    int m_placementHolds = 0;
     QStringList m_fields; // by logical index
+    QHash<QString, bool> m_filterable;
     QHash<QString, QPointer<QLineEdit>> m_cells;
     QHash<QString, QString> m_applied;
 };

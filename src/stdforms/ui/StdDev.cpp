@@ -40,9 +40,16 @@ QString SelectedValue;
 
 namespace {
 
+// Decoded once for every window (each form shows the same few dozen).
 QIcon stdIcon(const QString &name)
 {
-    return name.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/stdforms/icons/%1-24.png").arg(name));
+    if (name.isEmpty())
+        return {};
+    static QHash<QString, QIcon> icons;
+    auto found = icons.constFind(name);
+    if (found == icons.cend())
+        found = icons.insert(name, QIcon(QStringLiteral(":/stdforms/icons/%1-24.png").arg(name)));
+    return *found;
 }
 
 // The navigator's arrows, drawn in the caption band's blue (the icon theme's arrows are grey
