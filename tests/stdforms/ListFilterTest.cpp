@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -274,6 +275,32 @@ TEST_P(ListFilterTest, AHiddenColumnGetsItsFilterCellWhenShownWithItsTextKept)
     EXPECT_EQ(cell->text(), QStringLiteral("Liman"));
     EXPECT_EQ(cell->x(), header->sectionViewportPosition(logical));
     EXPECT_EQ(cell->width(), header->sectionSize(logical));
+}
+
+TEST_P(ListFilterTest, ACellsMenuFindsTheBlankAndTheFilledRows)
+{
+    auto form = filterForm();
+    auto *cell = qobject_cast<QLineEdit *>(form->DBG->filterCell(QStringLiteral("ADRES1")));
+    ASSERT_TRUE(cell);
+    ASSERT_EQ(cell->actions().size(), 1);
+    const auto choose = [&](const QString &caption) {
+        cell->actions().first()->trigger();
+        auto *menu = cell->findChild<QMenu *>();
+        ASSERT_TRUE(menu);
+        for (QAction *action : menu->actions()) {
+            if (action->text() == caption)
+                action->trigger();
+        }
+        menu->close();
+        QApplication::processEvents();
+    };
+    choose(QStringLiteral("Boş olanlar"));
+    EXPECT_EQ(ids(*form), (QList<int>{2, 3}));
+    choose(QStringLiteral("Boş olmayanlar"));
+    EXPECT_EQ(ids(*form), (QList<int>{1, 4, 5, 6}));
+    choose(QStringLiteral("Temizle"));
+    EXPECT_EQ(ids(*form).size(), 6);
+    EXPECT_EQ(cell->findChildren<QMenu *>().size(), 1) << "the menu is made once";
 }
 
 TEST_P(ListFilterTest, AUsersBranchHoldsWhateverIsTypedIntoTheFilters)

@@ -71,9 +71,23 @@ QLineEdit *GridFilterHeader::makeCell(const QString &field)
     cell->setProperty(kFieldProperty, field);
     cell->setToolTip(cellToolTip());
     cell->setClearButtonEnabled(false);
-    QAction *menuAction
-        = cell->addAction(QIcon::fromTheme(QStringLiteral("go-down")), QLineEdit::TrailingPosition);
+    static const QIcon menuIcon = QIcon::fromTheme(QStringLiteral("go-down"));
+    QAction *menuAction = cell->addAction(menuIcon, QLineEdit::TrailingPosition);
     menuAction->setText(QStringLiteral("▾"));
+    connect(menuAction, &QAction::triggered, cell, [this, cell, field] {
+        QMenu *menu = cell->findChild<QMenu *>();
+        if (!menu)
+            menu = makeCellMenu(cell, field);
+        menu->popup(cell->mapToGlobal(QPoint(0, cell->height())));
+    });
+    connect(cell, &QLineEdit::editingFinished, this, [this, field] { apply(field); });
+    cell->installEventFilter(this);
+    return cell;
+}
+
+// The cell's choices, made when first opened.
+QMenu *GridFilterHeader::makeCellMenu(QLineEdit *cell, const QString &field)
+{
     auto *menu = new QMenu(cell);
     const struct
     {
@@ -86,11 +100,7 @@ QLineEdit *GridFilterHeader::makeCell(const QString &field)
         connect(menu->addAction(choice.caption), &QAction::triggered, cell,
                 [this, field, text = choice.text] { setCellText(field, text); });
     }
-    connect(menuAction, &QAction::triggered, cell,
-            [cell, menu] { menu->popup(cell->mapToGlobal(QPoint(0, cell->height()))); });
-    connect(cell, &QLineEdit::editingFinished, this, [this, field] { apply(field); });
-    cell->installEventFilter(this);
-    return cell;
+    return menu;
 }
 
 void GridFilterHeader::setCellFields(const QStringList &fields, const QList<bool> &filterable)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QLineEdit;
+class QMenu;
 
 // The grid's header with its filter row: under each column's caption a cell where a condition
 // is typed (GridFilter.h says what a cell understands). A cell's text counts when Enter is
@@ -47,6 +48,7 @@ protected:
 
 private:
     QLineEdit *makeCell(const QString &field);
+    QMenu *makeCellMenu(QLineEdit *cell, const QString &field);
     QLineEdit *cellOf(const QString &field);
     void apply(const QString &field);
     int cellHeight() const;
