@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -380,15 +381,23 @@ void DataGrid::layoutColumns()
         if (!m_fitColumns && shown)
             header->resizeSection(c, defaultWidth(c));
     }
-    // Declared columns in their order, in front of the rest.
-    int visual = 0;
-    for (const GridColumn &column : declared) {
-        const int logical = fields.indexOf(column.field);
-        if (logical < 0)
-            continue;
-        header->moveSection(header->visualIndex(logical), visual++);
+    {
+        // Moved without a signal each (every one would lay the view out again): the view and
+        // the footer follow once, below.
+        const QSignalBlocker quiet(header);
+        // Declared columns in their order, in front of the rest.
+        int visual = 0;
+        for (const GridColumn &column : declared) {
+            const int logical = fields.indexOf(column.field);
+            if (logical < 0)
+                continue;
+            header->moveSection(header->visualIndex(logical), visual++);
+        }
+        applySavedLayout(fields);
     }
-    applySavedLayout(fields);
+    updateGeometries();
+    viewport()->update();
+    m_footer->update();
 }
 
 // The saved order, widths and visibility over the declared layout: columns the layout does not
