@@ -5,7 +5,8 @@
 // - first screen data: the list opened and every cell of the rows on screen asked of the grid's
 //   model, as painting asks (the names are read by key for those rows);
 // - first screen window: the form made, shown and painted (its tool bars, both record tabs and
-//   their lookups made), then the rows counted on the server for the record counter.
+//   their lookups made), then the rows counted on the server for the record counter (off the
+//   window, which does not wait for it).
 
 #include "LargeData.h"
 
@@ -29,6 +30,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <functional>
@@ -213,7 +215,10 @@ WindowTimes formWindow()
         sink = sink + screen.width();
         times.painted = timer.nsecsElapsed() / 1e6;
         times.statementsPainted = static_cast<int>(g_statements.size());
-        QApplication::processEvents(); // the record counter's row count follows
+        // The record counter's row count follows, counted off the window.
+        QApplication::processEvents();
+        QThreadPool::globalInstance()->waitForDone();
+        QApplication::processEvents();
         times.counted = timer.nsecsElapsed() / 1e6;
         times.statementsCounted = static_cast<int>(g_statements.size());
         sink = sink + form.mnuRecInfo->text().size();

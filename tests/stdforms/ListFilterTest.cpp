@@ -447,8 +447,17 @@ TEST_P(ListFilterTest, AnUnfilteredListShowsTheRowLimitUntilAFilterIsSet)
     }
     auto form = filterForm();
     EXPECT_EQ(form->tGrid->eTop, QStringLiteral("1000"));
-    QApplication::processEvents();
-    EXPECT_EQ(form->mnuRecInfo->text(), QStringLiteral("1 / 1000"));
+    // A long list is counted off the window; the counter shows the total when it comes.
+    const auto counterShows = [&form](const QString &text) {
+        return QTest::qWaitFor([&] { return form->mnuRecInfo->text() == text; }, 10000);
+    };
+    EXPECT_TRUE(counterShows(QStringLiteral("1 / 1000"))) << form->mnuRecInfo->text().toStdString();
+    // Read again before the count of the list before could come: only the new count shows.
+    form->DBG->setFilterText(QStringLiteral("KODU"), QStringLiteral("K1"));
+    form->DBG->setFilterText(QStringLiteral("KODU"), QStringLiteral("K"));
+    EXPECT_TRUE(counterShows(QStringLiteral("1 / 5000"))) << form->mnuRecInfo->text().toStdString();
+    form->DBG->clearFilter();
+    EXPECT_TRUE(counterShows(QStringLiteral("1 / 1000"))) << form->mnuRecInfo->text().toStdString();
     EXPECT_EQ(form->tGrid->recordCount(), 1000);
     form->DBG->setFilterText(QStringLiteral("KODU"), QStringLiteral("K"));
     EXPECT_EQ(form->tGrid->eTop, QString());

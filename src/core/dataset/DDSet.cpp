@@ -631,29 +631,39 @@ QVariant TDDSet::rowValue(int row, int column) const
     return m_rows.at(row).value(column);
 }
 
+std::optional<RecordCountStatement> TDDSet::recordCountStatement()
+{
+    Composition composition;
+    if (!isActive() || !prepareOpen(&composition))
+        return std::nullopt;
+    RecordCountStatement statement;
+    if (composition.composed) {
+        statement.sql = CountSelect(m_db->dialect(), composition.parts);
+        statement.top = composition.parts.top;
+    } else {
+        statement.sql = QLatin1String("SELECT COUNT(*) FROM (") + composition.sql
+                        + QLatin1String(") DDSET_COUNT");
+    }
+    statement.binds = composition.binds;
+    return statement;
+}
+
 int TDDSet::serverRecordCount()
 {
     if (!isActive())
         return -1;
     if (!canFetchMore())
         return static_cast<int>(m_rows.size());
-    Composition composition;
-    if (!prepareOpen(&composition))
+    const std::optional<RecordCountStatement> statement = recordCountStatement();
+    if (!statement)
         return -1;
-    QString sql;
-    if (composition.composed) {
-        sql = CountSelect(m_db->dialect(), composition.parts);
-    } else {
-        sql = QLatin1String("SELECT COUNT(*) FROM (") + composition.sql
-              + QLatin1String(") DDSET_COUNT");
-    }
     SqlQuery query(*m_db);
-    if (!query.exec(sql, composition.binds) || !query.next())
+    if (!query.exec(statement->sql, statement->binds) || !query.next())
         return -1;
     int count = query.value(0).toInt();
     query.finish();
-    if (composition.composed && composition.parts.top >= 0)
-        count = qMin(count, composition.parts.top);
+    if (statement->top >= 0)
+        count = qMin(count, statement->top);
     return count;
 }
 

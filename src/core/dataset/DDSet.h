@@ -15,10 +15,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 class DataSetReader;
+
+// A statement that counts rows, with its values; a count over `top` is given as `top`
+// (-1: no limit).
+struct RecordCountStatement
+{
+    QString sql;
+    QVariantList binds;
+    int top = -1;
+};
 class SqlDialect;
 struct TableInfo;
 
@@ -163,6 +173,9 @@ public:
     int recordCount();
     // The number of rows the SELECT gives, counted on the server; -1 when it cannot be told.
     int serverRecordCount();
+    // The statement serverRecordCount() runs, to run elsewhere (CountInBackground); nullopt
+    // when the data set is closed or cannot compose it.
+    std::optional<RecordCountStatement> recordCountStatement();
     // Sums and counts of fields over every row the SELECT gives (not only the rows read),
     // computed on the server; one value per term (NULL for the sum of no rows). False when
     // the data set is closed, a name is not a plain column name or the statement fails.

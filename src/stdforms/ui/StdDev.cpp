@@ -4,6 +4,7 @@
 #include "core/SDM.h"
 #include "core/Session.h"
 #include "core/Translate.h"
+#include "core/dataset/BackgroundCount.h"
 #include "core/dataset/CatchStop.h"
 #include "core/dataset/TableFromFields.h"
 #include "core/db/Statements.h"
@@ -144,6 +145,7 @@ TFStdDev::TFStdDev(QWidget *parent)
         [](TDDSet &ds, const SqlFailure &failure) { ds.RepairCounter(failure); }));
     m_hooks.append(tDBG->afterOpen.add([this](TDDSet &) {
         m_serverRows = -1;
+        ++m_countGeneration; // a count of the list read before is not this one's
         QTimer::singleShot(0, this, &TFStdDev::countRows);
     }));
     m_hooks.append(tDBG->afterPost.add([this](TDDSet &ds) {
@@ -783,8 +785,23 @@ void TFStdDev::countRows()
 {
     if (!tGrid->isActive())
         return;
-    m_serverRows = tGrid->canFetchMore() ? tGrid->serverRecordCount() : tGrid->loadedRowCount();
-    RecordNoShow();
+    const int generation = ++m_countGeneration;
+    const std::optional<RecordCountStatement> statement
+        = tGrid->canFetchMore() && tGrid->connection() ? tGrid->recordCountStatement()
+                                                       : std::nullopt;
+    if (!statement) {
+        m_serverRows = tGrid->canFetchMore() ? -1 : tGrid->loadedRowCount();
+        RecordNoShow();
+        return;
+    }
+    // A long list is counted off the window: it shows its rows meanwhile.
+    CountInBackground(tGrid->connection()->params(), *statement, this,
+                      [this, generation](int rows) {
+                          if (generation != m_countGeneration || !tGrid->isActive())
+                              return;
+                          m_serverRows = rows;
+                          RecordNoShow();
+                      });
 }
 
 void TFStdDev::updateStateText()

@@ -391,6 +391,7 @@ private:
     bool m_leaveApproved = false; // closing was asked for and allowed
     bool m_closed = false;
     int m_serverRows = -1; // rows of the list counted on the server; -1 until counted
+    int m_countGeneration = 0; // the count whose answer is awaited
     int m_editorRows = 0;
     QGridLayout *m_recordLayout = nullptr;
     QList<QAction *> m_menuItems;

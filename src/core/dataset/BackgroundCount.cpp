@@ -1,0 +1,50 @@
+#include "core/dataset/BackgroundCount.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <atomic>
+
+namespace {
+
+int countRows(const ConnectionParams &params, const RecordCountStatement &statement)
+{
+    static std::atomic<int> serial{0};
+    TVorlindDB db(QStringLiteral("count-%1").arg(++serial));
+    db.setParams(params);
+    int count = -1;
+    {
+        SqlQuery query(db);
+        // (the logs belong to the main thread's connections)
+        StatementOptions options;
+        options.fileLog = false;
+        options.longLog = false;
+        if (query.exec(statement.sql, statement.binds, options) && query.next())
+            count = query.value(0).toInt();
+        query.finish();
+    }
+    db.close();
+    if (count >= 0 && statement.top >= 0)
+        count = qMin(count, statement.top);
+    return count;
+}
+
+} // namespace
+
+void CountInBackground(const ConnectionParams &params, const RecordCountStatement &statement,
+                       QObject *receiver, std::function<void(int)> done)
+{
+    QThreadPool::globalInstance()->start(
+        [params, statement, guard = QPointer<QObject>(receiver), done = std::move(done)] {
+            const int count = countRows(params, statement);
+            if (QCoreApplication *app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [guard, done, count] {
+                        if (guard)
+                            done(count);
+                    },
+                    Qt::QueuedConnection);
+        });
+}
