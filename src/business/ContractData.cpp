@@ -162,8 +162,8 @@ bool MarkAsMember(TVorlindDB &db, const QVariant &memberId, QString *error)
     return false;
 }
 
-ContractNumberDraw DrawContractNumber(TVorlindDB &db, const QString &field,
-                                      const QString &counter, QChar prefix)
+ContractNumberDraw DrawContractNumber(TVorlindDB &db, const QString &field, const QString &counter,
+                                      QChar prefix)
 {
     ContractNumberDraw result;
     if (!SqlDialect::isPlainIdentifier(field)) {
@@ -177,11 +177,11 @@ ContractNumberDraw DrawContractNumber(TVorlindDB &db, const QString &field,
             return result;
         }
         const QString number = ContractNumberText(prefix, draw.value);
-        const Lookup held = lookupValue(
-            db,
-            QStringLiteral("SELECT %1%2 FROM DTKONTRAT2 WHERE %2 = ?%3")
-                .arg(db.dialect().topClause(1), field, db.dialect().limitClause(1)),
-            {number});
+        const Lookup held
+            = lookupValue(db,
+                          QStringLiteral("SELECT %1%2 FROM DTKONTRAT2 WHERE %2 = ?%3")
+                              .arg(db.dialect().topClause(1), field, db.dialect().limitClause(1)),
+                          {number});
         if (!held.ok) {
             result.error = CounterErrorText(held.error);
             return result;

@@ -46,8 +46,8 @@ struct ContractNumberDraw
 // Draws `counter` and gives `prefix` + (value + 10000) for DTKONTRAT2's column `field`. A
 // number already held by a contract (brought in from elsewhere) is not given again: the counter
 // is moved past the highest number of that prefix in the column and drawn once more.
-ContractNumberDraw DrawContractNumber(TVorlindDB &db, const QString &field,
-                                      const QString &counter, QChar prefix);
+ContractNumberDraw DrawContractNumber(TVorlindDB &db, const QString &field, const QString &counter,
+                                      QChar prefix);
 
 // Why the contract of `memberId` cannot be cancelled, checked in this order: the member's
 // account has an invoice, it has movements, the reason is shorter than 10 characters. Empty

@@ -18,8 +18,8 @@ std::optional<int> ContractNumberCounterValue(QChar prefix, const QString &numbe
         return std::nullopt;
     bool ok = false;
     const int value = text.mid(1).toInt(&ok);
-    const bool digitsOnly = std::all_of(text.begin() + 1, text.end(),
-                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool digitsOnly
+        = std::all_of(text.begin() + 1, text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!ok || !digitsOnly || value <= 10000)
         return std::nullopt;
     return value - 10000;

@@ -101,8 +101,8 @@ DisplayFormat::DisplayFormat(const QString &format)
 QString DisplayFormat::formatNumber(double value) const
 {
     QString text = TurkishNumberText(value, m_minDecimals, m_maxDecimals, m_grouping);
-    const bool zero = std::none_of(text.cbegin(), text.cend(),
-                                   [](QChar c) { return c >= u'1' && c <= u'9'; });
+    const bool zero
+        = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     if (zero && m_minIntegerDigits == 0 && m_minDecimals == 0)
         return {};
     if (m_minIntegerDigits == 0) {

@@ -7,14 +7,20 @@ TEST(ContractRulesTest, NumbersPriceColumnsAndCommission)
     EXPECT_EQ(ContractNumberText(QLatin1Char('S'), 1), QStringLiteral("S10001"));
     EXPECT_EQ(ContractNumberText(QLatin1Char('D'), 123), QStringLiteral("D10123"));
     const QList<std::pair<QString, std::optional<int>>> stored{
-        {QStringLiteral("S10001"), 1},         {QStringLiteral(" S10051 "), 51},
-        {QStringLiteral("S250000"), 240000},   {QStringLiteral("D10001"), std::nullopt},
-        {QStringLiteral("S10000"), std::nullopt}, {QStringLiteral("S9999"), std::nullopt},
-        {QStringLiteral("S-7"), std::nullopt}, {QStringLiteral("S+10002"), std::nullopt},
-        {QStringLiteral("S"), std::nullopt},   {QStringLiteral("ÖZEL-'7'"), std::nullopt},
+        {QStringLiteral("S10001"), 1},
+        {QStringLiteral(" S10051 "), 51},
+        {QStringLiteral("S250000"), 240000},
+        {QStringLiteral("D10001"), std::nullopt},
+        {QStringLiteral("S10000"), std::nullopt},
+        {QStringLiteral("S9999"), std::nullopt},
+        {QStringLiteral("S-7"), std::nullopt},
+        {QStringLiteral("S+10002"), std::nullopt},
+        {QStringLiteral("S"), std::nullopt},
+        {QStringLiteral("ÖZEL-'7'"), std::nullopt},
     };
     for (const auto &[number, value] : stored)
-        EXPECT_EQ(ContractNumberCounterValue(QLatin1Char('S'), number), value) << number.toStdString();
+        EXPECT_EQ(ContractNumberCounterValue(QLatin1Char('S'), number), value)
+            << number.toStdString();
     EXPECT_EQ(PriceColumn(SaleKindCash), QStringLiteral("PESINFIYATI"));
     EXPECT_EQ(PriceColumn(SaleKindInstalments), QStringLiteral("TAKSITLIFIYATI"));
     EXPECT_EQ(PriceColumn(12), QStringLiteral("TAKSITLIFIYATI"));

@@ -53,11 +53,11 @@ TEST_P(HiddenEditorsTest, ListsOfTheRecordPageAreReadWhenItShowsAndFollowTheReco
     // A box searched on the server is made editable only when first shown.
     exec(QStringLiteral("CREATE VIEW VW_GRUPLAR AS SELECT GRUPID, ADI FROM STDGRUP"));
     s_statements.clear();
-    auto *searched = new TDBLookupCombo(
-        form->dsDBG, QStringLiteral("GRUPID"),
-        LookupList::OnServer(QStringLiteral("VW_GRUPLAR"), QStringLiteral("GRUPID"),
-                             QStringLiteral("ADI")),
-        form->Panel3);
+    auto *searched
+        = new TDBLookupCombo(form->dsDBG, QStringLiteral("GRUPID"),
+                             LookupList::OnServer(QStringLiteral("VW_GRUPLAR"),
+                                                  QStringLiteral("GRUPID"), QStringLiteral("ADI")),
+                             form->Panel3);
     form->show();
     QApplication::processEvents();
     EXPECT_FALSE(searched->isEditable());

@@ -252,10 +252,10 @@ TEST_P(ListFilterTest, EachFilterCellStaysUnderItsColumnWhenTheListIsReadAgain)
 TEST_P(ListFilterTest, AHiddenColumnGetsItsFilterCellWhenShownWithItsTextKept)
 {
     auto form = filterForm([](TFFilterTest &f) {
-        f.DBG->setColumns({GridColumn::text(QStringLiteral("ID"), QStringLiteral("No")),
-                           GridColumn::text(QStringLiteral("KODU"), QStringLiteral("Kodu")),
-                           GridColumn::text(QStringLiteral("ADRES1"), QStringLiteral("Adres"))
-                               .hidden()});
+        f.DBG->setColumns(
+            {GridColumn::text(QStringLiteral("ID"), QStringLiteral("No")),
+             GridColumn::text(QStringLiteral("KODU"), QStringLiteral("Kodu")),
+             GridColumn::text(QStringLiteral("ADRES1"), QStringLiteral("Adres")).hidden()});
     });
     QHeaderView *header = form->DBG->horizontalHeader();
     EXPECT_EQ(header->findChild<QLineEdit *>(QStringLiteral("Filter_ADRES1")), nullptr)

@@ -245,8 +245,8 @@ public:
         }
         return QStringLiteral("MERGE %1 WITH (HOLDLOCK) AS T USING (SELECT %2) AS S ON T.%3 = "
                               "S.%3 WHEN NOT MATCHED THEN INSERT (%4) VALUES (%5);")
-            .arg(table, sources.join(QStringLiteral(", ")), key,
-                 columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+            .arg(table, sources.join(QStringLiteral(", ")), key, columns.join(QStringLiteral(", ")),
+                 values.join(QStringLiteral(", ")));
     }
 
     QString tableColumnsSql(const QString &table) const override
