@@ -2,8 +2,10 @@
 
 #include "business/ui/DTSozlesme2.h"
 #include "business/ui/ListSearchBox.h"
-#include "core/db/SqlQuery.h"
 #include "stdforms/LookupList.h"
+#include "support/StatementCapture.h"
+
+#include <optional>
 
 // Lookups over the large tables (members, staff, accounts): names read by key, rows found on
 // the server, statements counted on the way.
@@ -13,22 +15,14 @@ protected:
     void SetUp() override
     {
         ContractTest::SetUp();
-        s_statements.clear();
-        FileStatementLog = true;
-        SetStatementLogHooks(&record, nullptr);
+        m_capture.emplace();
     }
     void TearDown() override
     {
-        FileStatementLog = false;
-        InstallStatementLogs();
+        m_capture.reset();
         ContractTest::TearDown();
     }
-    static int readsOf(const QString &source)
-    {
-        return static_cast<int>(std::count_if(
-            s_statements.cbegin(), s_statements.cend(),
-            [&source](const QString &sql) { return sql.contains(source, Qt::CaseInsensitive); }));
-    }
+    int readsOf(const QString &source) const { return m_capture->readsOf(source); }
     static std::shared_ptr<LookupList> members()
     {
         return LookupList::OnServer(QStringLiteral("VW_DTUYELOOKUP"), QStringLiteral("MID"),
@@ -36,13 +30,8 @@ protected:
                                     FoldedLookupSearch(QStringLiteral("ADSOYAD")));
     }
 
-    static QStringList s_statements;
-
-private:
-    static void record(TVorlindDB &, const QString &sql, double) { s_statements.append(sql); }
+    std::optional<StatementCapture> m_capture;
 };
-
-QStringList ServerLookupTest::s_statements;
 
 TEST_P(ServerLookupTest, NamesAreReadByKeyOnceAndNeverTheWholeTable)
 {
@@ -74,7 +63,7 @@ TEST_P(ServerLookupTest, NamesAreReadByKeyOnceAndNeverTheWholeTable)
     EXPECT_EQ(list->textOf(150), QStringLiteral("Üye 150 ()"));
     list->reload();
     EXPECT_EQ(list->textOf(150), QStringLiteral("Üye Yeni ()"));
-    for (const QString &sql : std::as_const(s_statements)) {
+    for (const QString &sql : m_capture->statements()) {
         if (sql.contains(QStringLiteral("VW_DTUYELOOKUP"))) {
             EXPECT_TRUE(sql.contains(QStringLiteral(" IN ("))) << sql.toStdString();
         }
@@ -146,7 +135,7 @@ TEST_P(ServerLookupTest, TheContractListReadsNothingForTheRecordPageUntilItShows
     exec(QStringLiteral("INSERT INTO DTKONTRAT2 (KONTRATID, UYEID, SATICIID, DTODATIPID, "
                         "SATISDOVIZ, ODANO, DURUMID) VALUES (1, ?, ?, ?, 'TL', '312', 0)"),
          {kAyse, kSeller, kType});
-    s_statements.clear();
+    m_capture->clear();
     auto form = shown<TFDTSozlesme2>();
     form->DBG->viewport()->grab();
     for (const char *table : {"FROM DOVIZ", "FROM ACENTA", "FROM DTPRIMKATEGORI", "FROM ODALAR"})

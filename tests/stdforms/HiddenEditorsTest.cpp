@@ -1,10 +1,11 @@
 #include "StdFormFixture.h"
 
-#include "core/db/SqlQuery.h"
-#include "core/db/Statements.h"
 #include "stdforms/LookupList.h"
+#include "support/StatementCapture.h"
 
 #include <QLineEdit>
+
+#include <optional>
 
 // The record page's lists are read when the page shows, not while the list is on screen; what
 // they show is then the current record's, whatever rows were passed meanwhile.
@@ -14,32 +15,19 @@ protected:
     void SetUp() override
     {
         StdFormTest::SetUp();
-        s_statements.clear();
-        FileStatementLog = true;
-        SetStatementLogHooks(&record, nullptr);
+        m_capture.emplace();
         exec(QStringLiteral("UPDATE STDUYE SET GRUPID = 1 WHERE UYEID = 1"));
         exec(QStringLiteral("UPDATE STDUYE SET GRUPID = 2, SOYAD = 'Öz' WHERE UYEID = 2"));
     }
     void TearDown() override
     {
-        FileStatementLog = false;
-        InstallStatementLogs();
+        m_capture.reset();
         StdFormTest::TearDown();
     }
-    static int readsOf(const QString &table)
-    {
-        return static_cast<int>(
-            std::count_if(s_statements.cbegin(), s_statements.cend(), [&table](const QString &sql) {
-                return sql.contains(table, Qt::CaseInsensitive);
-            }));
-    }
-    static QStringList s_statements;
+    int readsOf(const QString &table) const { return m_capture->readsOf(table); }
 
-private:
-    static void record(TVorlindDB &, const QString &sql, double) { s_statements.append(sql); }
+    std::optional<StatementCapture> m_capture;
 };
-
-QStringList HiddenEditorsTest::s_statements;
 
 TEST_P(HiddenEditorsTest, ListsOfTheRecordPageAreReadWhenItShowsAndFollowTheRecord)
 {
@@ -52,7 +40,7 @@ TEST_P(HiddenEditorsTest, ListsOfTheRecordPageAreReadWhenItShowsAndFollowTheReco
     });
     // A box searched on the server is made editable only when first shown.
     exec(QStringLiteral("CREATE VIEW VW_GRUPLAR AS SELECT GRUPID, ADI FROM STDGRUP"));
-    s_statements.clear();
+    m_capture->clear();
     auto *searched
         = new TDBLookupCombo(form->dsDBG, QStringLiteral("GRUPID"),
                              LookupList::OnServer(QStringLiteral("VW_GRUPLAR"),
