@@ -8,12 +8,14 @@
 #include "core/Formats.h"
 #include "core/SDM.h"
 #include "core/Session.h"
+#include "core/dataset/BackgroundCount.h"
 #include "core/db/VorlindDB.h"
 #include "core/settings/ConnectionSettings.h"
 #include "core/settings/Paths.h"
 
 #include <QApplication>
 #include <QSqlDriver>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -111,6 +113,18 @@ int main(int argc, char **argv)
         for (const QString &failure : totals.failures)
             std::fprintf(stderr, "%s\n", qPrintable(failure));
         std::printf("totals %s\n", qPrintable(totals.text()));
+        done = true;
+    } else if (op == QLatin1String("endWhileCounting")) {
+        // A list counted in the background when the program ends: a count of `rows` rows
+        // that is still running then.
+        const RecordCountStatement slow{
+            QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N "
+                           "WHERE I < %1) SELECT COUNT(*) FROM N")
+                .arg(values.value(QStringLiteral("rows")).toInt()),
+            {},
+            -1};
+        CountInBackground(sdm.DB->params(), slow, &app, [](int) {});
+        QThread::msleep(200);
         done = true;
     } else {
         error = QStringLiteral("unknown operation ") + op;

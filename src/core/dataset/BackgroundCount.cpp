@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSqlDatabase>
 #include <QThreadPool>
 
 #include <atomic>
@@ -30,11 +31,31 @@ int countRows(const ConnectionParams &params, const RecordCountStatement &statem
     return count;
 }
 
+void waitForCounts()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// Qt's SQL module closes every connection, the counts' own too, in a routine it runs when the
+// application object goes, before that waits for the thread pool. A count still running then
+// would use a connection taken from under it. The counts are waited for in a routine added
+// after the SQL module's (asking for the drivers adds that one), so it runs first.
+void waitForCountsAtExit()
+{
+    static const bool added = [] {
+        QSqlDatabase::drivers();
+        qAddPostRoutine(waitForCounts);
+        return true;
+    }();
+    Q_UNUSED(added)
+}
+
 } // namespace
 
 void CountInBackground(const ConnectionParams &params, const RecordCountStatement &statement,
                        QObject *receiver, std::function<void(int)> done)
 {
+    waitForCountsAtExit();
     QThreadPool::globalInstance()->start(
         [params, statement, guard = QPointer<QObject>(receiver), done = std::move(done)] {
             const int count = countRows(params, statement);
