@@ -5,6 +5,7 @@
 #include "stdforms/ui/DataGridModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -126,6 +127,25 @@ TEST_P(DataGridTest, ShowsDeclaredColumnsFormatsChecksAndLookups)
     const int durumOnRow = m_grid.rowValue(0, QStringLiteral("DURUM")).toInt() == -1 ? 0 : 1;
     EXPECT_EQ(model->index(durumOnRow, 0).data(Qt::BackgroundRole).value<QColor>(),
               QColor(Qt::yellow));
+}
+
+TEST_P(DataGridTest, CaptionSizesFollowTheHeaderFont)
+{
+    m_grid.setColumns(declared());
+    m_grid.setDataSet(&m_ds);
+    ASSERT_TRUE(m_ds.open());
+    QHeaderView *header = m_grid.horizontalHeader();
+    ASSERT_FALSE(m_grid.isFilterRowVisible()) << "the captions alone give the height";
+    const int normal = header->sizeHint().height();
+    const QFont usual = header->font();
+    QFont large = usual;
+    large.setPixelSize(QFontInfo(usual).pixelSize() * 3);
+    header->setFont(large);
+    EXPECT_GT(header->sizeHint().height(), normal);
+    header->setFont(usual);
+    m_ds.close();
+    ASSERT_TRUE(m_ds.open());
+    EXPECT_EQ(header->sizeHint().height(), normal);
 }
 
 TEST_P(DataGridTest, SortsOnTheServerWhenAHeaderIsClicked)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -62,6 +63,28 @@ void GridFilterHeader::updateGeometries()
     setViewportMargins(0, 0, 0, m_rowVisible ? cellHeight() + 2 : 0);
     QHeaderView::updateGeometries();
     placeCells();
+}
+
+// Measuring a caption lays its text out, and the header measures its captions again after each
+// reading of the list: the sizes are kept by caption, font and style.
+QSize GridFilterHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    const QAbstractItemModel *source = model();
+    const auto given = [&](Qt::ItemDataRole role) {
+        return source->headerData(logicalIndex, orientation(), role).isValid();
+    };
+    if (!source || given(Qt::SizeHintRole) || given(Qt::FontRole) || given(Qt::DecorationRole))
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const std::pair<QString, size_t> key{
+        source->headerData(logicalIndex, orientation()).toString(),
+        qHashMulti(0, font(), style()->name(), isSortIndicatorShown())};
+    static QHash<std::pair<QString, size_t>, QSize> sizes;
+    const auto known = sizes.constFind(key);
+    if (known != sizes.cend())
+        return *known;
+    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    sizes.insert(key, size);
+    return size;
 }
 
 QLineEdit *GridFilterHeader::makeCell(const QString &field)

@@ -44,6 +44,7 @@ signals:
 
 protected:
     void updateGeometries() override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
