@@ -8,8 +8,8 @@
 
 namespace {
 
-// Rows whose looked-up texts a server list reads at once (a screen and some).
-constexpr int kPrefetchRows = 100;
+// Rows whose looked-up texts a server list reads at once: a screenful on a tall screen.
+constexpr int kPrefetchRows = 50;
 
 } // namespace
 
