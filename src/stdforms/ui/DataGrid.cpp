@@ -106,8 +106,8 @@ public:
 
 DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent)
-    , m_footer(new DataGridFooter(this))
     , m_header(new GridFilterHeader(this))
+    , m_footer(new DataGridFooter(this))
 {
     setObjectName(QStringLiteral("DBG"));
     setHorizontalHeader(m_header);
