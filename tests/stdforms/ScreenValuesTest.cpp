@@ -77,9 +77,10 @@ TEST_P(ScreenValuesTest, TheConfigurationGridsPasswordIsHashedAndNeverLogged)
         const QStringList fields{QStringLiteral("SECTIONSTR"), QStringLiteral("KEYNAME"),
                                  QStringLiteral("VALUESTR")};
         for (int i = 0; i < values.size(); ++i) {
-            if (!values.at(i).isNull())
+            if (!values.at(i).isNull()) {
                 EXPECT_TRUE(model->setData(model->index(row, form->DBG->columnOf(fields.at(i))),
                                            values.at(i)));
+            }
         }
     };
     m_prompts.texts = {QString()}; // no system password yet

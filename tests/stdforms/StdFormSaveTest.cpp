@@ -352,8 +352,9 @@ TEST_P(StdFormSaveTest, CancellingAsksWithNoAsTheDefaultSoEscapeThenEnterKeepsTh
         title = box->windowTitle();
         text = box->text();
         defaultButton = box->defaultButton() ? box->defaultButton()->objectName() : QString();
-        // Enter goes where the user's Enter would: the box's focused button, else the box.
-        QTest::qWaitForWindowActive(box, 1000);
+        // Enter goes where the user's Enter would: the box's focused button, else the box
+        // (which it is when the box did not become active).
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(box, 1000);
         QWidget *focus = QApplication::focusWidget();
         QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key_Return);
     });
