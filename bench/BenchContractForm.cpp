@@ -43,7 +43,7 @@ constexpr int kStaff = 500;
 constexpr int kFewContracts = 2500;
 constexpr int kManyContracts = 250000;
 constexpr int kScreenRows = 30;
-constexpr int kFirstBlock = 100; // the rows a list reads when it opens
+constexpr int kFirstBlock = 50; // the rows a list reads when it opens
 constexpr int kRepetitions = 21;
 
 QString fillStatement(int first, int last, const QString &insert, const QString &select)

@@ -104,6 +104,7 @@ TFStdDev::TFStdDev(QWidget *parent)
     dsDBG->setObjectName(QStringLiteral("dsDBG"));
     TDBD->setObjectName(QStringLiteral("TDBD"));
     dsDBD->setObjectName(QStringLiteral("dsDBD"));
+    tDBG->firstBlockRows = 50; // a screenful on a tall screen; the rest as the list scrolls
     tGrid = tDBG;
     buildViews();
     buildActions();
