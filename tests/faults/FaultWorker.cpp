@@ -19,10 +19,23 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
+#include <execinfo.h>
 #include <unistd.h>
 
 namespace {
+
+// A worker that crashes writes where on stderr, which the test shows, and then dies of the
+// same signal.
+void writeStackAndDie(int signal)
+{
+    void *frames[64];
+    const int depth = backtrace(frames, 64);
+    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 // FAULT_PAUSE(): says "paused" on stdout and waits for the end of the process. A trigger that
 // calls it holds the operation in the middle of its transaction (SQLite; the PostgreSQL trigger
@@ -78,6 +91,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE})
+        std::signal(signal, writeStackAndDie);
     QApplication app(argc, argv);
     WorkerArguments arguments;
     QString error;
