@@ -87,12 +87,18 @@ bool PrivateServer::start(QString *error)
               QStringLiteral("--auth-host=trust")},
              error))
         return false;
-    m_port = 40000 + QRandomGenerator::global()->bounded(20000);
-    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
-                                           "-c synchronous_commit=off -c full_page_writes=off")
-                                .arg(m_port)
-                                .arg(m_dir->path());
-    m_running = runPgCtl({QStringLiteral("-o"), options, QStringLiteral("start")}, error);
+    // A port below the range the system gives to the client side of connections: thousands of
+    // connections of the tests before could otherwise hold the one drawn (while the server
+    // starts, or restarts). Another program may still listen there: a new port is drawn then.
+    for (int attempt = 0; attempt < 3 && !m_running; ++attempt) {
+        m_port = 10000 + QRandomGenerator::global()->bounded(10000);
+        const QString options
+            = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
+                             "-c synchronous_commit=off -c full_page_writes=off")
+                  .arg(m_port)
+                  .arg(m_dir->path());
+        m_running = runPgCtl({QStringLiteral("-o"), options, QStringLiteral("start")}, error);
+    }
     return m_running;
 }
 
