@@ -11,14 +11,6 @@ namespace {
 
 const QString kAllTab = QStringLiteral("&0 HEPSI");
 
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks.append(QStringLiteral("?"));
-    return marks.join(QStringLiteral(", "));
-}
-
 QVariantList codeBinds(const QStringList &codes)
 {
     QVariantList binds;
@@ -163,7 +155,8 @@ BoundText BranchCodeCondition(const QString &list)
     const QStringList codes = BranchCodes(list);
     if (codes.isEmpty())
         return {};
-    return {QStringLiteral("SUBEKODU IN (") + placeholders(codes.size()) + QLatin1Char(')'),
+    return {QStringLiteral("SUBEKODU IN (") + SqlDialect::placeholders(codes.size())
+                + QLatin1Char(')'),
             codeBinds(codes)};
 }
 
@@ -173,7 +166,7 @@ BoundText BranchIdCondition(const QString &list)
     if (codes.isEmpty())
         return {};
     return {QStringLiteral("SUBEID IN (SELECT SUBEID FROM SUBELER WHERE SUBEKODU IN (")
-                + placeholders(codes.size()) + QStringLiteral("))"),
+                + SqlDialect::placeholders(codes.size()) + QStringLiteral("))"),
             codeBinds(codes)};
 }
 

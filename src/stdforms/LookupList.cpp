@@ -1,6 +1,7 @@
 #include "stdforms/LookupList.h"
 
 #include "core/SDM.h"
+#include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/Statements.h"
 
@@ -210,13 +211,10 @@ bool LookupList::readByKeys(const QVariantList &keys)
         || !SqlDialect::isPlainIdentifier(m_keyField)
         || !SqlDialect::isPlainIdentifier(m_textField))
         return false;
-    QStringList marks;
-    marks.reserve(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i)
-        marks.append(QStringLiteral("?"));
     SqlQuery query(*connection);
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
-                            .arg(m_keyField, m_textField, m_source, marks.join(QLatin1Char(',')));
+    const QString sql
+        = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+              .arg(m_keyField, m_textField, m_source, SqlDialect::placeholders(keys.size()));
     if (!query.exec(sql, keys)) {
         ReportError(query.failure().text);
         return false;

@@ -1,5 +1,7 @@
 #include "business/demo/BulkInsert.h"
 
+#include "core/db/SqlDialect.h"
+
 #include <algorithm>
 
 namespace {
@@ -28,8 +30,8 @@ BulkInsert::BulkInsert(TVorlindDB &db, const QString &table, const QStringList &
 
 QString BulkInsert::statementFor(int rows) const
 {
-    QStringList marks(m_columns.size(), QStringLiteral("?"));
-    const QString row = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString row
+        = QLatin1Char('(') + SqlDialect::placeholders(m_columns.size()) + QLatin1Char(')');
     QStringList values(rows, row);
     return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
         .arg(m_table, m_columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));

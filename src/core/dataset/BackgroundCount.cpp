@@ -14,20 +14,12 @@ int countRows(const ConnectionParams &params, const RecordCountStatement &statem
     static std::atomic<int> serial{0};
     TVorlindDB db(QStringLiteral("count-%1").arg(++serial));
     db.setParams(params);
-    int count = -1;
-    {
-        SqlQuery query(db);
-        // (the logs belong to the main thread's connections)
-        StatementOptions options;
-        options.fileLog = false;
-        options.longLog = false;
-        if (query.exec(statement.sql, statement.binds, options) && query.next())
-            count = query.value(0).toInt();
-        query.finish();
-    }
+    // (the logs belong to the main thread's connections)
+    StatementOptions options;
+    options.fileLog = false;
+    options.longLog = false;
+    const int count = RunRecordCount(db, statement, options);
     db.close();
-    if (count >= 0 && statement.top >= 0)
-        count = qMin(count, statement.top);
     return count;
 }
 

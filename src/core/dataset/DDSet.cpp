@@ -648,6 +648,17 @@ std::optional<RecordCountStatement> TDDSet::recordCountStatement()
     return statement;
 }
 
+int RunRecordCount(TVorlindDB &db, const RecordCountStatement &statement,
+                   const StatementOptions &options)
+{
+    SqlQuery query(db);
+    if (!query.exec(statement.sql, statement.binds, options) || !query.next())
+        return -1;
+    const int count = query.value(0).toInt();
+    query.finish();
+    return statement.top >= 0 ? qMin(count, statement.top) : count;
+}
+
 int TDDSet::serverRecordCount()
 {
     if (!isActive())
@@ -655,16 +666,7 @@ int TDDSet::serverRecordCount()
     if (!canFetchMore())
         return static_cast<int>(m_rows.size());
     const std::optional<RecordCountStatement> statement = recordCountStatement();
-    if (!statement)
-        return -1;
-    SqlQuery query(*m_db);
-    if (!query.exec(statement->sql, statement->binds) || !query.next())
-        return -1;
-    int count = query.value(0).toInt();
-    query.finish();
-    if (statement->top >= 0)
-        count = qMin(count, statement->top);
-    return count;
+    return statement ? RunRecordCount(*m_db, *statement) : -1;
 }
 
 bool TDDSet::serverAggregates(const QList<AggregateTerm> &terms, QVariantList *values)

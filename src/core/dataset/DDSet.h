@@ -29,6 +29,9 @@ struct RecordCountStatement
     QVariantList binds;
     int top = -1;
 };
+// Runs `statement` on `db`: the count, or -1 when it could not be read.
+int RunRecordCount(TVorlindDB &db, const RecordCountStatement &statement,
+                   const StatementOptions &options = {});
 class SqlDialect;
 struct TableInfo;
 

@@ -19,12 +19,9 @@ std::unique_ptr<SqlDialect> CreateDialect(DatabaseBackend backend)
     return nullptr;
 }
 
-QString SqlDialect::placeholders(int count)
+QString SqlDialect::placeholders(qsizetype count)
 {
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks.append(QStringLiteral("?"));
-    return marks.join(QStringLiteral(", "));
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
 bool SqlDialect::isPlainIdentifier(const QString &name)

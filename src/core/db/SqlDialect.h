@@ -66,7 +66,7 @@ public:
     // True for names made of letters, digits and underscores that start with a letter or "_".
     static bool isPlainIdentifier(const QString &name);
     // "?, ?, ?" for three values.
-    static QString placeholders(int count);
+    static QString placeholders(qsizetype count);
 
     // Row limits: "SELECT " + topClause(n) + ... + limitClause(n). n must be positive.
     virtual QString topClause(int rows) const;
