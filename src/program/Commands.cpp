@@ -1,6 +1,6 @@
 #include "program/Commands.h"
 
-#include "business/ui/MainCommandRegistry.h"
+#include "program/shell/MainCommandRegistry.h"
 #include "core/Prompts.h"
 #include "core/SessionStatus.h"
 #include "core/db/Statements.h"

@@ -1,7 +1,7 @@
 #include "business/demo/OfficeData.h"
 
-#include "business/ContractRules.h"
-#include "business/PaymentPlan.h"
+#include "business/contracts/ContractRules.h"
+#include "business/plans/PaymentPlan.h"
 #include "business/demo/BulkInsert.h"
 #include "business/demo/OfficeNames.h"
 #include "core/Money.h"
