@@ -10,10 +10,11 @@
 
 #include "LargeData.h"
 
-#include "business/DataModule.h"
-#include "business/ui/ContractForms.h"
-#include "business/ui/DTSozlesme2.h"
-#include "business/ui/MemberForms.h"
+#include "business/contracts/ui/ContractForms.h"
+#include "business/contracts/ui/DTSozlesme2.h"
+#include "business/members/ui/MemberForms.h"
+#include "business/rooms/ui/RoomForms.h"
+#include "business/shared/DataModule.h"
 #include "core/Formats.h"
 #include "core/SDM.h"
 #include "core/Session.h"
@@ -330,6 +331,7 @@ bool runBackend(bool postgres, const QString &server, const QString &folder)
         }
         TFDM fdm;
         RegisterMemberForms();
+        RegisterRoomForms();
         RegisterContractForms();
         few = measure(*sdm.DB);
         print(name, kFewContracts, few);

@@ -6,10 +6,10 @@
 
 #include "LargeData.h"
 
-#include "business/ContractRules.h"
-#include "business/DataModule.h"
-#include "business/Statement.h"
+#include "business/accounts/Statement.h"
+#include "business/contracts/ContractRules.h"
 #include "business/demo/OfficeData.h"
+#include "business/shared/DataModule.h"
 #include "core/Formats.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Counters.h"

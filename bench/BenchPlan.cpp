@@ -5,10 +5,10 @@
 
 #include "LargeData.h"
 
-#include "business/CollectionPlanning.h"
-#include "business/DataModule.h"
-#include "business/LedgerSchema.h"
-#include "business/PaymentPlan.h"
+#include "business/plans/CollectionPlanning.h"
+#include "business/plans/PaymentPlan.h"
+#include "business/shared/DataModule.h"
+#include "business/shared/LedgerSchema.h"
 #include "core/Formats.h"
 #include "core/SDM.h"
 #include "core/Session.h"

@@ -7,8 +7,8 @@
 
 #include "LargeData.h"
 
-#include "business/DataModule.h"
-#include "business/Statement.h"
+#include "business/accounts/Statement.h"
+#include "business/shared/DataModule.h"
 #include "core/Formats.h"
 #include "core/Money.h"
 #include "core/SDM.h"

@@ -1,11 +1,11 @@
 #include "program/Commands.h"
 
-#include "program/shell/MainCommandRegistry.h"
 #include "core/Prompts.h"
 #include "core/SessionStatus.h"
 #include "core/db/Statements.h"
 #include "core/schema/CompanyDatabase.h"
 #include "core/ui/DatabaseDialog.h"
+#include "program/shell/MainCommandRegistry.h"
 #include "reports/ReportRunning.h"
 #include "security/Passwords.h"
 #include "security/SignIn.h"

@@ -1,15 +1,11 @@
-#include "business/shared/DataModule.h"
-#include "business/demo/DemoCompany.h"
 #include "business/accounts/ui/AccountForms.h"
 #include "business/contracts/ui/ContractForms.h"
-#include "program/shell/CurrencyCommands.h"
+#include "business/demo/DemoCompany.h"
 #include "business/invoices/ui/InvoiceForms.h"
-#include "program/shell/MainCommandRegistry.h"
-#include "program/shell/MainWindow.h"
 #include "business/members/ui/MemberForms.h"
 #include "business/plans/ui/Plan.h"
-#include "program/shell/StdFormCommands.h"
-#include "program/shell/UserCommands.h"
+#include "business/rooms/ui/RoomForms.h"
+#include "business/shared/DataModule.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
@@ -21,6 +17,12 @@
 #include "program/CommandLine.h"
 #include "program/Commands.h"
 #include "program/DemoStart.h"
+#include "program/shell/BusinessCommands.h"
+#include "program/shell/CurrencyCommands.h"
+#include "program/shell/MainCommandRegistry.h"
+#include "program/shell/MainWindow.h"
+#include "program/shell/StdFormCommands.h"
+#include "program/shell/UserCommands.h"
 #include "reports/ui/ReportWindows.h"
 #include "stdforms/ui/ProgramLook.h"
 #include "stdforms/ui/WidgetPrompts.h"
@@ -94,12 +96,14 @@ int main(int argc, char *argv[])
     RegisterStandardFormCommands();
     RegisterTranslation();
     RegisterMemberForms();
+    RegisterRoomForms();
     RegisterAccountForms();
     RegisterContractForms();
     RegisterPlanForm();
     RegisterCurrencyCommands();
     RegisterUserCommands();
     RegisterInvoiceForms();
+    RegisterBusinessCommands();
     RegisterReportWindows();
     TFMain window;
     RegisterProgramCommands(&window);

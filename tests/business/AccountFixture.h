@@ -2,7 +2,7 @@
 
 #include "MemberFixture.h"
 
-#include "business/ui/AccountForms.h"
+#include "business/accounts/ui/AccountForms.h"
 #include "core/Formats.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "MemberFixture.h"
 
-#include "business/ContractRecord.h"
-#include "business/ui/ContractForms.h"
+#include "business/contracts/ContractRecord.h"
+#include "business/contracts/ui/ContractForms.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
 

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "business/BusinessSchema.h"
-#include "business/DataModule.h"
-#include "business/ui/MemberForms.h"
+#include "business/members/ui/MemberForms.h"
+#include "business/rooms/ui/RoomForms.h"
+#include "business/shared/BusinessSchema.h"
+#include "business/shared/DataModule.h"
 #include "core/Session.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlQuery.h"
+#include "program/shell/BusinessCommands.h"
 #include "stdforms/ui/DataEditors.h"
 #include "stdforms/ui/FormRegistry.h"
 #include "support/DbFixture.h"
@@ -18,7 +20,8 @@
 #include <memory>
 
 // The business schema with its member trigger, the member, room status and staff forms
-// registered, and a signed-in administrator; rows are added with plain statements.
+// registered with the main window's business commands, and a signed-in administrator; rows are
+// added with plain statements.
 class MemberFormsTest : public DbTest
 {
 protected:
@@ -32,6 +35,8 @@ protected:
         TabbedForms = false;
         m_fdm = std::make_unique<TFDM>();
         RegisterMemberForms();
+        RegisterRoomForms();
+        RegisterBusinessCommands();
     }
     void TearDown() override
     {

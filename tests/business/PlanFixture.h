@@ -2,9 +2,9 @@
 
 #include "AccountFixture.h"
 
-#include "business/PaymentPlan.h"
-#include "business/ui/ContractForms.h"
-#include "business/ui/Plan.h"
+#include "business/contracts/ui/ContractForms.h"
+#include "business/plans/PaymentPlan.h"
+#include "business/plans/ui/Plan.h"
 #include "core/settings/Config.h"
 #include "security/LockDate.h"
 

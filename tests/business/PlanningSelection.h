@@ -1,6 +1,6 @@
 #pragma once
 
-#include "business/ui/Plan.h"
+#include "business/plans/ui/Plan.h"
 #include "core/dataset/DDSet.h"
 #include "stdforms/ui/DataGrid.h"
 

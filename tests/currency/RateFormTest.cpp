@@ -2,10 +2,10 @@
 
 #include "ModalDriver.h"
 
-#include "business/ui/CurrencyCommands.h"
-#include "business/ui/MainCommandRegistry.h"
 #include "currency/ui/KurGir2.h"
 #include "currency/ui/KurOku.h"
+#include "program/shell/CurrencyCommands.h"
+#include "program/shell/MainCommandRegistry.h"
 #include "stdforms/ui/FormOpeners.h"
 
 #include <QDateEdit>

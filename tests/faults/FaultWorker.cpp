@@ -4,7 +4,7 @@
 #include "WorkerOperations.h"
 #include "WorkerSession.h"
 
-#include "business/DataModule.h"
+#include "business/shared/DataModule.h"
 #include "core/Formats.h"
 #include "core/SDM.h"
 #include "core/Session.h"

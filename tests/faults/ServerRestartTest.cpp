@@ -1,8 +1,8 @@
 #include "FaultFixture.h"
 #include "PrivateServer.h"
 
-#include "business/PaymentEntry.h"
-#include "business/ui/DTFatura.h"
+#include "business/accounts/PaymentEntry.h"
+#include "business/invoices/ui/DTFatura.h"
 #include "core/settings/StartupSettings.h"
 
 #include <QAction>

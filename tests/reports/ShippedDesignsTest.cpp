@@ -2,7 +2,7 @@
 #include "support/DbFixture.h"
 #include "support/QtPrinters.h"
 
-#include "business/LedgerSchema.h"
+#include "business/shared/LedgerSchema.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportSession.h"
 

@@ -1,8 +1,8 @@
-#include "support/QtPrinters.h"
-#include "business/ui/MainSettings.h"
 #include "stdforms/DialogRules.h"
+#include "program/shell/MainSettings.h"
 #include "stdforms/FormHooks.h"
 #include "stdforms/LabelEntries.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ TEST(DialogRules, MessageFormGrowsThirtyPixelsPerFiftyCharacters)
         int increase;
     } cases[] = {{0, 0}, {49, 0}, {50, 30}, {99, 30}, {120, 60}, {150, 90}};
     for (const auto &c : cases)
-        EXPECT_EQ(MessageHeightIncrease(QString(c.length, QLatin1Char('a'))), c.increase) << c.length;
+        EXPECT_EQ(MessageHeightIncrease(QString(c.length, QLatin1Char('a'))), c.increase)
+            << c.length;
 }
 
 TEST(DialogRules, BalloonDefaultsToTheLowerRightOfTheMainWindow)

@@ -1,11 +1,11 @@
-#include "support/QtPrinters.h"
 #include "ModalDriver.h"
+#include "support/QtPrinters.h"
 
-#include "business/ui/MainCommandRegistry.h"
-#include "business/ui/MainWindow.h"
 #include "core/Session.h"
 #include "core/SessionStatus.h"
 #include "core/settings/Paths.h"
+#include "program/shell/MainCommandRegistry.h"
+#include "program/shell/MainWindow.h"
 #include "stdforms/ui/FormTabs.h"
 #include "support/DbFixture.h"
 #include "support/ScriptedPrompts.h"
@@ -65,16 +65,19 @@ TEST_F(MainWindow, ToolBarButtonsInOrderWithPictures)
     TFMain window;
     auto *bar = window.findChild<QToolBar *>(QStringLiteral("TBMain"));
     ASSERT_NE(bar, nullptr);
-    const QStringList names = {QStringLiteral("BTNUYE"),       QStringLiteral("Btnodeme"),
-                               QStringLiteral("ToolButton1"),  QStringLiteral("ToolButton10"),
-                               QStringLiteral("btnOdemePlan"), QStringLiteral("ToolButton5"),
-                               QStringLiteral("BtnGelir"),     QStringLiteral("ToolButton2"),
+    const QStringList names = {QStringLiteral("BTNUYE"),
+                               QStringLiteral("Btnodeme"),
+                               QStringLiteral("ToolButton1"),
+                               QStringLiteral("ToolButton10"),
+                               QStringLiteral("btnOdemePlan"),
+                               QStringLiteral("ToolButton5"),
+                               QStringLiteral("BtnGelir"),
+                               QStringLiteral("ToolButton2"),
                                QStringLiteral("tbntHalklaIliskiler")};
-    const QStringList texts = {QStringLiteral("Üyeler"),       QStringLiteral("Kontratlar"),
-                               QStringLiteral("Satış Uzm"),    QStringLiteral("Cari Hesaplar"),
-                               QStringLiteral("Ödeme Plan"),   QStringLiteral("Fatura"),
-                               QStringLiteral("Analizler"),    QStringLiteral("Aktarim"),
-                               QStringLiteral("Çıkış")};
+    const QStringList texts = {
+        QStringLiteral("Üyeler"),        QStringLiteral("Kontratlar"), QStringLiteral("Satış Uzm"),
+        QStringLiteral("Cari Hesaplar"), QStringLiteral("Ödeme Plan"), QStringLiteral("Fatura"),
+        QStringLiteral("Analizler"),     QStringLiteral("Aktarim"),    QStringLiteral("Çıkış")};
     QStringList shownNames, shownTexts;
     for (QAction *action : bar->actions()) {
         if (action->isSeparator())
@@ -109,23 +112,22 @@ TEST_F(MainWindow, MenusInDisplayOrder)
                            QStringLiteral("Kullanıcı Grupları ve Yetkileri"),
                            QStringLiteral("Kullanıcı Tanımları"), QStringLiteral("Log Listesi"),
                            QStringLiteral("Şifre Değiştirme"), sep, QStringLiteral("Rapor Tasarım"),
-                           QStringLiteral("Raporlama"), sep, QStringLiteral("Tanıtım ve Destek"), sep,
-                           QStringLiteral("Çıkış")}));
+                           QStringLiteral("Raporlama"), sep, QStringLiteral("Tanıtım ve Destek"),
+                           sep, QStringLiteral("Çıkış")}));
     EXPECT_EQ(captions(window.findChild<QMenu *>(QStringLiteral("mnuKurulusIslemleri"))),
               (QStringList{QStringLiteral("Database Seç "), QStringLiteral("Çalışma Parametreleri"),
-                           QStringLiteral("Terminal Paremetreleri"), QStringLiteral("Versiyon Yenile"),
-                           QStringLiteral("Odalar")}));
-    EXPECT_EQ(captions(window.findChild<QMenu *>(QStringLiteral("mnuRaporlar"))),
-              (QStringList{QStringLiteral("Üye Listesi"), QStringLiteral("Üye Adres Listesi"),
-                           QStringLiteral("Üye Yaş Günü Listesi"),
-                           QStringLiteral("Üye Evlilik Yıldönümü Listesi"),
-                           QStringLiteral("Üyelik Yenileme Tarihleri"),
-                           QStringLiteral("Üye Giriş ÇıkışRaporu"), sep,
-                           QStringLiteral("Borçlu Üye Listesi"), QStringLiteral("Üyeliği Dolacak Olanlar"),
-                           QStringLiteral("Üyeliği Dolmuş Olanlar"), sep,
-                           QStringLiteral("Üye Devam İstatistikleri >"), sep,
-                           QStringLiteral("Özel Rapor 1"), QStringLiteral("Özel Rapor 2"),
-                           QStringLiteral("Özel Rapor 3")}));
+                           QStringLiteral("Terminal Paremetreleri"),
+                           QStringLiteral("Versiyon Yenile"), QStringLiteral("Odalar")}));
+    EXPECT_EQ(
+        captions(window.findChild<QMenu *>(QStringLiteral("mnuRaporlar"))),
+        (QStringList{
+            QStringLiteral("Üye Listesi"), QStringLiteral("Üye Adres Listesi"),
+            QStringLiteral("Üye Yaş Günü Listesi"), QStringLiteral("Üye Evlilik Yıldönümü Listesi"),
+            QStringLiteral("Üyelik Yenileme Tarihleri"), QStringLiteral("Üye Giriş ÇıkışRaporu"),
+            sep, QStringLiteral("Borçlu Üye Listesi"), QStringLiteral("Üyeliği Dolacak Olanlar"),
+            QStringLiteral("Üyeliği Dolmuş Olanlar"), sep,
+            QStringLiteral("Üye Devam İstatistikleri >"), sep, QStringLiteral("Özel Rapor 1"),
+            QStringLiteral("Özel Rapor 2"), QStringLiteral("Özel Rapor 3")}));
     // "Haftalık Geliş Toplamları" exists but is hidden.
     EXPECT_EQ(captions(window.findChild<QMenu *>(QStringLiteral("mnuUyeDevamIstatistikleri"))),
               (QStringList{QStringLiteral("Üye Günlük Geliş Sayıları"),

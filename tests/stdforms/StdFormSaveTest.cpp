@@ -3,9 +3,9 @@
 #include "FocusKeys.h"
 #include "ModalDriver.h"
 
-#include "business/ui/MainWindow.h"
 #include "core/db/Counters.h"
 #include "core/db/Statements.h"
+#include "program/shell/MainWindow.h"
 #include "stdforms/ui/FormOpeners.h"
 #include "stdforms/ui/FormTabs.h"
 #include "stdforms/ui/WidgetPrompts.h"

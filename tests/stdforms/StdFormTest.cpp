@@ -2,11 +2,11 @@
 
 #include "ModalDriver.h"
 
-#include "business/ui/MainCommandRegistry.h"
-#include "business/ui/MainWindow.h"
-#include "business/ui/StdFormCommands.h"
 #include "core/db/Statements.h"
 #include "core/settings/Config.h"
+#include "program/shell/MainCommandRegistry.h"
+#include "program/shell/MainWindow.h"
+#include "program/shell/StdFormCommands.h"
 #include "stdforms/StdFormRules.h"
 #include "stdforms/ui/ConfigForm.h"
 #include "stdforms/ui/FormOpeners.h"

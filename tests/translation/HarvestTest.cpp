@@ -2,12 +2,12 @@
 #include "SampleForms.h"
 #include "TranslationFixture.h"
 
-#include "business/ui/MainWindow.h"
 #include "core/Session.h"
 #include "core/Translate.h"
 #include "core/dataset/CatchStop.h"
 #include "core/db/Statements.h"
 #include "core/settings/Config.h"
+#include "program/shell/MainWindow.h"
 #include "support/LocalHttpServer.h"
 #include "translation/FormHarvest.h"
 #include "translation/RuntimeTranslation.h"

@@ -2,10 +2,10 @@
 #include "SampleForms.h"
 #include "TranslationFixture.h"
 
-#include "business/ui/MainWindow.h"
 #include "core/Prompts.h"
 #include "core/Session.h"
 #include "core/Translate.h"
+#include "program/shell/MainWindow.h"
 #include "security/ui/Login.h"
 #include "stdforms/FormHooks.h"
 #include "stdforms/ui/FormRegistry.h"

@@ -1,9 +1,9 @@
 #include "business/demo/OfficeData.h"
 
 #include "business/contracts/ContractRules.h"
-#include "business/plans/PaymentPlan.h"
 #include "business/demo/BulkInsert.h"
 #include "business/demo/OfficeNames.h"
+#include "business/plans/PaymentPlan.h"
 #include "core/Money.h"
 #include "core/db/SqlQuery.h"
 #include "core/db/VorlindDB.h"

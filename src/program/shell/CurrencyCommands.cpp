@@ -1,7 +1,7 @@
 #include "program/shell/CurrencyCommands.h"
 
-#include "program/shell/MainCommandRegistry.h"
 #include "currency/ui/CurrencyForms.h"
+#include "program/shell/MainCommandRegistry.h"
 #include "stdforms/ui/FormOpeners.h"
 
 void RegisterCurrencyCommands()

@@ -11,9 +11,9 @@
 // sign-in handler, or an opener registered for it (MainCommandRegistry.h).
 struct MainCommand
 {
-    QString name;       // objectName of the action and of its tool button
+    QString name; // objectName of the action and of its tool button
     QString caption;
-    QString icon;       // resource path; empty for none
+    QString icon; // resource path; empty for none
     QKeySequence shortcut;
     QString reportFile; // a report of the "Raporlar" menu (run with the version "1.0")
     bool hidden = false;

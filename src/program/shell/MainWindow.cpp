@@ -1,10 +1,10 @@
 #include "program/shell/MainWindow.h"
 
+#include "core/Prompts.h"
+#include "core/SessionStatus.h"
 #include "program/shell/MainBackground.h"
 #include "program/shell/MainCommandRegistry.h"
 #include "program/shell/MainSettings.h"
-#include "core/Prompts.h"
-#include "core/SessionStatus.h"
 #include "stdforms/ui/FormCommandMenu.h"
 #include "stdforms/ui/FormTabs.h"
 

@@ -1,9 +1,9 @@
+#include "core/Prompts.h"
+#include "core/settings/Paths.h"
 #include "program/shell/MainCommandRegistry.h"
 #include "program/shell/MainCommands.h"
 #include "program/shell/MainSettings.h"
 #include "program/shell/MainWindow.h"
-#include "core/Prompts.h"
-#include "core/settings/Paths.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -2,13 +2,14 @@
 
 #include "ModalDriver.h"
 
-#include "business/DataModule.h"
-#include "business/PaymentEntry.h"
-#include "business/ui/CARIDETAY.h"
-#include "business/ui/DTUye.h"
-#include "business/ui/KPMCARI.h"
-#include "business/ui/MainCommandRegistry.h"
-#include "business/ui/OdemeAl.h"
+#include "business/accounts/PaymentEntry.h"
+#include "business/accounts/ui/CARIDETAY.h"
+#include "business/accounts/ui/KPMCARI.h"
+#include "business/accounts/ui/OdemeAl.h"
+#include "business/members/ui/DTUye.h"
+#include "business/shared/DataModule.h"
+#include "business/shared/ui/PlannedRowColor.h"
+#include "program/shell/MainCommandRegistry.h"
 #include "stdforms/ui/FormOpeners.h"
 
 #include <QAbstractItemModelTester>
@@ -108,15 +109,13 @@ TEST_P(AccountWindowsTest, TheStatementShowsRunningBalancesAndPaintsPlannedRows)
     // The planned rows (the second and the fourth) are painted, the others are not.
     for (int row = 0; row < 4; ++row) {
         const QVariant background = form->DBG->model()->index(row, 0).data(Qt::BackgroundRole);
-        EXPECT_EQ(background.value<QColor>() == TFCARIDETAY::PlannedRowColor(),
-                  row == 1 || row == 3)
-            << row;
+        EXPECT_EQ(background.value<QColor>() == PlannedRowColor(), row == 1 || row == 3) << row;
     }
     form->resize(1100, 400);
     QApplication::processEvents();
     const QImage picture = form->DBG->viewport()->grab().toImage();
     const int y = form->DBG->rowViewportPosition(1) + 2;
-    EXPECT_EQ(picture.pixelColor(2, y), TFCARIDETAY::PlannedRowColor());
+    EXPECT_EQ(picture.pixelColor(2, y), PlannedRowColor());
     keepScreenshot(*form, QStringLiteral("cari-hesap-detayi"));
     EXPECT_FALSE(form->DBG->isEditable()) << "the statement is changed in other windows";
 }

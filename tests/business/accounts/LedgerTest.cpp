@@ -1,9 +1,9 @@
 #include "AccountFixture.h"
 
-#include "business/Balances.h"
-#include "business/IdFilter.h"
-#include "business/LedgerSchema.h"
-#include "business/Statement.h"
+#include "business/accounts/Balances.h"
+#include "business/accounts/Statement.h"
+#include "business/shared/IdFilter.h"
+#include "business/shared/LedgerSchema.h"
 #include "core/dataset/DDSet.h"
 #include "core/db/Statements.h"
 #include "core/schema/SchemaUpgrade.h"

@@ -2,11 +2,11 @@
 
 #include "ModalDriver.h"
 
-#include "business/DataModule.h"
-#include "business/OpenInvoice.h"
-#include "business/PaymentEntry.h"
-#include "business/ui/KPMCARI.h"
-#include "business/ui/OdemeAl.h"
+#include "business/accounts/PaymentEntry.h"
+#include "business/accounts/ui/KPMCARI.h"
+#include "business/accounts/ui/OdemeAl.h"
+#include "business/invoices/OpenInvoice.h"
+#include "business/shared/DataModule.h"
 #include "core/dataset/DDSet.h"
 
 #include <QPushButton>

@@ -2,14 +2,14 @@
 
 #include "ModalDriver.h"
 
-#include "business/ContractRules.h"
-#include "business/ui/DTODADURUM.h"
-#include "business/ui/DTPersonel.h"
-#include "business/ui/DTSozlesme2.h"
-#include "business/ui/DTUye.h"
-#include "business/ui/FieldProblemMark.h"
-#include "business/ui/MainCommandRegistry.h"
+#include "business/contracts/ContractRules.h"
+#include "business/contracts/ui/DTSozlesme2.h"
+#include "business/members/ui/DTPersonel.h"
+#include "business/members/ui/DTUye.h"
+#include "business/rooms/ui/DTODADURUM.h"
+#include "business/shared/ui/FieldProblemMark.h"
 #include "core/settings/Config.h"
+#include "program/shell/MainCommandRegistry.h"
 #include "stdforms/ui/FormOpeners.h"
 
 #include <QAbstractItemModelTester>

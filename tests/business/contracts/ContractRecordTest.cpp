@@ -1,8 +1,8 @@
 #include "ContractFixture.h"
 
-#include "business/ContractData.h"
-#include "business/ContractInvoice.h"
-#include "business/ContractRules.h"
+#include "business/contracts/ContractData.h"
+#include "business/contracts/ContractInvoice.h"
+#include "business/contracts/ContractRules.h"
 #include "core/Formats.h"
 #include "core/settings/Config.h"
 #include "support/AtOnce.h"

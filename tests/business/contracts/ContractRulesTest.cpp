@@ -1,4 +1,4 @@
-#include "business/ContractRules.h"
+#include "business/contracts/ContractRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ContractFixture.h"
 
-#include "business/ui/DTSozlesme2.h"
-#include "business/ui/ListSearchBox.h"
+#include "business/contracts/ui/DTSozlesme2.h"
+#include "business/shared/ui/ListSearchBox.h"
 #include "stdforms/LookupList.h"
 #include "support/StatementCapture.h"
 

@@ -3,13 +3,13 @@
 #include "FocusKeys.h"
 #include "ModalDriver.h"
 
-#include "business/DataModule.h"
-#include "business/ui/CARIDETAY.h"
-#include "business/ui/DTFatura.h"
-#include "business/ui/InvoiceForms.h"
-#include "business/ui/MainCommandRegistry.h"
-#include "business/ui/OdemeAl.h"
+#include "business/accounts/ui/CARIDETAY.h"
+#include "business/accounts/ui/OdemeAl.h"
+#include "business/invoices/ui/DTFatura.h"
+#include "business/invoices/ui/InvoiceForms.h"
+#include "business/shared/DataModule.h"
 #include "core/settings/Config.h"
+#include "program/shell/MainCommandRegistry.h"
 #include "stdforms/ui/FormOpeners.h"
 
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "business/InvoiceTotals.h"
+#include "business/invoices/InvoiceTotals.h"
 
 #include <gtest/gtest.h>
 

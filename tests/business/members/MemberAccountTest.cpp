@@ -1,6 +1,6 @@
 #include "MemberFixture.h"
 
-#include "business/MemberAccount.h"
+#include "business/members/MemberAccount.h"
 #include "core/db/Counters.h"
 
 using MemberAccountTest = MemberFormsTest;

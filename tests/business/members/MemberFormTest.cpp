@@ -2,10 +2,10 @@
 
 #include "ModalDriver.h"
 
-#include "business/PersonRules.h"
-#include "business/ui/DTUye.h"
-#include "business/ui/FieldProblemMark.h"
-#include "business/ui/MainCommandRegistry.h"
+#include "business/members/PersonRules.h"
+#include "business/members/ui/DTUye.h"
+#include "business/shared/ui/FieldProblemMark.h"
+#include "program/shell/MainCommandRegistry.h"
 #include "stdforms/ui/FormOpeners.h"
 
 #include <QAbstractItemModelTester>

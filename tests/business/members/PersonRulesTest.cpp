@@ -1,5 +1,5 @@
-#include "business/PersonRules.h"
-#include "business/ListSearch.h"
+#include "business/members/PersonRules.h"
+#include "business/shared/ListSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "ModalDriver.h"
 
-#include "business/ui/DTPersonel.h"
-#include "business/ui/DTUye.h"
-#include "business/ui/FieldProblemMark.h"
+#include "business/members/ui/DTPersonel.h"
+#include "business/members/ui/DTUye.h"
+#include "business/shared/ui/FieldProblemMark.h"
 #include "core/PasswordHash.h"
 #include "stdforms/ui/FormOpeners.h"
 

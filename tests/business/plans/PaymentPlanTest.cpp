@@ -1,5 +1,5 @@
-#include "business/PaymentPlan.h"
-#include "business/CollectionPlanning.h"
+#include "business/plans/PaymentPlan.h"
+#include "business/plans/CollectionPlanning.h"
 
 #include <gtest/gtest.h>
 

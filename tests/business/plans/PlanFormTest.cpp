@@ -2,8 +2,8 @@
 #include "PlanningSelection.h"
 
 #include "ModalDriver.h"
-#include "business/CollectionPlanning.h"
-#include "business/ui/DTSozlesme2.h"
+#include "business/contracts/ui/DTSozlesme2.h"
+#include "business/plans/CollectionPlanning.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>

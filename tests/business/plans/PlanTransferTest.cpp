@@ -1,6 +1,6 @@
 #include "PlanFixture.h"
 
-#include "business/CollectionPlanning.h"
+#include "business/plans/CollectionPlanning.h"
 #include "core/db/SqlQuery.h"
 
 #include <cmath>

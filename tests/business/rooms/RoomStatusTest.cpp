@@ -2,9 +2,9 @@
 
 #include "ModalDriver.h"
 
-#include "business/RoomStatus.h"
-#include "business/ui/DTODADURUM.h"
-#include "business/ui/RoomCardView.h"
+#include "business/rooms/RoomStatus.h"
+#include "business/rooms/ui/DTODADURUM.h"
+#include "business/rooms/ui/RoomCardView.h"
 #include "stdforms/ui/FormOpeners.h"
 
 #include <QAbstractItemModelTester>

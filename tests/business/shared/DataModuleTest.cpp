@@ -1,5 +1,5 @@
-#include "business/DataModule.h"
-#include "business/BusinessSchema.h"
+#include "business/shared/DataModule.h"
+#include "business/shared/BusinessSchema.h"
 #include "core/PasswordHash.h"
 #include "core/db/SqlQuery.h"
 #include "core/schema/SchemaUpgrade.h"

@@ -1,8 +1,9 @@
 #include "business/accounts/ui/CARIDETAY.h"
 
-#include "business/shared/DataModule.h"
 #include "business/accounts/PaymentEntry.h"
 #include "business/accounts/Statement.h"
+#include "business/shared/DataModule.h"
+#include "business/shared/ui/PlannedRowColor.h"
 #include "core/Formats.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
@@ -72,11 +73,6 @@ TFCARIDETAY::TFCARIDETAY(QWidget *parent)
     buildList();
     // Copying a row of the statement would make no movement.
     ACogalt->setVisible(false);
-}
-
-QColor TFCARIDETAY::PlannedRowColor()
-{
-    return QColor(255, 230, 230);
 }
 
 void TFCARIDETAY::buildList()

@@ -18,8 +18,6 @@ public:
     void ASilExecute() override;
     bool editsInList() const override { return false; }
 
-    // The background of planned (not realised) rows: red 255, green 230, blue 230.
-    static QColor PlannedRowColor();
 
 private:
     void buildList();

@@ -1,7 +1,7 @@
 #include "business/accounts/ui/OdemeAl.h"
 
-#include "business/shared/DataModule.h"
 #include "business/accounts/PaymentEntry.h"
+#include "business/shared/DataModule.h"
 #include "core/Formats.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"

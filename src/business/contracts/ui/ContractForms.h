@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the contract form (TFDTSozlesme2) and the main window's "Kontratlar" command.
+// Registers the contract form (TFDTSozlesme2).
 void RegisterContractForms();

@@ -1,8 +1,8 @@
 #include "business/contracts/ui/DTSozlesme2.h"
 
 #include "business/contracts/ContractData.h"
-#include "business/shared/DataModule.h"
 #include "business/plans/PaymentPlan.h"
+#include "business/shared/DataModule.h"
 #include "core/Formats.h"
 #include "core/Money.h"
 #include "core/Prompts.h"

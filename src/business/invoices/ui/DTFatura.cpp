@@ -1,10 +1,10 @@
 #include "business/invoices/ui/DTFatura.h"
 
-#include "business/shared/DataModule.h"
-#include "business/shared/IdFilter.h"
-#include "business/invoices/InvoiceRecord.h"
 #include "business/accounts/PaymentEntry.h"
 #include "business/accounts/Statement.h"
+#include "business/invoices/InvoiceRecord.h"
+#include "business/shared/DataModule.h"
+#include "business/shared/IdFilter.h"
 #include "core/Formats.h"
 #include "core/Money.h"
 #include "core/Prompts.h"

@@ -1,7 +1,7 @@
 #include "business/members/ui/DTUye.h"
 
-#include "business/shared/ListSearch.h"
 #include "business/members/MemberAccount.h"
+#include "business/shared/ListSearch.h"
 #include "business/shared/ui/FieldProblemMark.h"
 #include "business/shared/ui/ListSearchBox.h"
 #include "core/Prompts.h"

@@ -1,16 +1,16 @@
 #include "business/plans/ui/Plan.h"
 
+#include "business/accounts/PaymentEntry.h"
 #include "business/plans/CollectionPlanning.h"
 #include "business/shared/DataModule.h"
 #include "business/shared/LedgerSchema.h"
-#include "business/accounts/PaymentEntry.h"
-#include "business/accounts/ui/CARIDETAY.h"
-#include "program/shell/MainCommandRegistry.h"
+#include "business/shared/ui/PlannedRowColor.h"
 #include "core/Formats.h"
 #include "core/Prompts.h"
 #include "core/SDM.h"
 #include "core/Session.h"
 #include "core/Translate.h"
+#include "core/db/Statements.h"
 #include "core/settings/Config.h"
 #include "security/LockDate.h"
 #include "stdforms/ui/FormOpeners.h"
@@ -89,9 +89,8 @@ void TFPlan::buildList()
         columns.append(GridColumn::text(QLatin1String(hidden), QLatin1String(hidden)).hidden());
     DBG->setColumns(columns);
     DBG->setRowColorHook([](DataGrid &grid, int row) {
-        return grid.rowValue(row, QStringLiteral("GERCEKLESTI")).toInt() == 0
-                   ? TFCARIDETAY::PlannedRowColor()
-                   : QColor();
+        return grid.rowValue(row, QStringLiteral("GERCEKLESTI")).toInt() == 0 ? PlannedRowColor()
+                                                                              : QColor();
     });
 }
 
@@ -301,6 +300,4 @@ void TFPlan::AYenileExecute()
 void RegisterPlanForm()
 {
     RegisterFormClass<TFPlan>(QStringLiteral("TFPlan"));
-    RegisterMainCommand(QStringLiteral("btnOdemePlan"),
-                        [] { OpenStdForm(QStringLiteral("TFPlan"), 0, QString(), false); });
 }

@@ -47,5 +47,5 @@ private:
     QString captionSection() const;
 };
 
-// Registers TFPlan and the main window's "Ödeme Plan".
+// Registers TFPlan.
 void RegisterPlanForm();
